@@ -1,0 +1,136 @@
+#include "charset/Windows1252.h"
+
+#include <cstdio>
+
+namespace velvarin {
+
+namespace {
+
+// 0x80..0x9F; the rest of the code page is Latin-1.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+std::string UPlus(char32_t codePoint) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(codePoint));
+    return buffer;
+}
+
+// Decodes one UTF-8 sequence at `i`; returns the code point and advances
+// `i`, or nothing for a malformed sequence (overlong forms, surrogates and
+// values past U+10FFFF included).
+std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    int length;
+    char32_t cp;
+    char32_t minimum;
+    if ((b0 & 0xE0) == 0xC0) {
+        length = 2, cp = b0 & 0x1F, minimum = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        length = 3, cp = b0 & 0x0F, minimum = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        length = 4, cp = b0 & 0x07, minimum = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (s.size() - i < static_cast<std::size_t>(length)) return std::nullopt;
+    for (int k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    i += length;
+    return cp;
+}
+
+}  // namespace
+
+char32_t Windows1252ToCodePoint(std::uint8_t byte) {
+    if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
+    return byte;
+}
+
+std::optional<std::uint8_t> CodePointToWindows1252(char32_t codePoint) {
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return static_cast<std::uint8_t>(codePoint);
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[i] == codePoint) return static_cast<std::uint8_t>(0x80 + i);
+    }
+    return std::nullopt;
+}
+
+std::string DescribeCharacter(char32_t codePoint) {
+    const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+    if (control) return UPlus(codePoint);  // nothing visible to quote
+    std::string text = "\xC2\xAB";  // «
+    AppendUtf8(text, codePoint);
+    return text + "\xC2\xBB (" + UPlus(codePoint) + ")";  // »
+}
+
+EUnrepresentableCharacter::EUnrepresentableCharacter(char32_t cp, std::size_t pos)
+    : Error("El car\xC3\xA1" "cter " + DescribeCharacter(cp) + " de la posici\xC3\xB3n " + std::to_string(pos) +
+            " no existe en Windows-1252"),
+      codePoint(cp),
+      position(pos) {}
+
+EInvalidUtf8::EInvalidUtf8(std::size_t pos)
+    : Error("El texto no es UTF-8 v\xC3\xA1lido (byte " + std::to_string(pos) + ")"), bytePosition(pos) {}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds) {
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / 32);
+    std::size_t position = 0;  // characters converted so far
+    char previous = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t start = i;
+        const auto cp = NextCodePoint(utf8, i);
+        if (!cp) throw EInvalidUtf8(start + 1);
+        ++position;
+        const auto byte = CodePointToWindows1252(*cp);
+        if (!byte) throw EUnrepresentableCharacter(*cp, position);
+        const char c = static_cast<char>(*byte);
+        if (lineEnds == LineEnds::Convert && c == '\n' && previous != '\r') out += '\r';
+        out += c;
+        previous = c;
+    }
+    return out;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes, LineEnds lineEnds) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        if (lineEnds == LineEnds::Convert && b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        AppendUtf8(out, Windows1252ToCodePoint(b));
+    }
+    return out;
+}
+
+}  // namespace velvarin

@@ -1,0 +1,61 @@
+// Windows-1252, the 8-bit code page of Spanish Windows, which stands in for
+// the "ANSI" code page that encrypted texts and saved files are written in.
+//
+// Every byte maps to one character and back: the five bytes that
+// Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1
+// control characters of the same value, so any byte string survives the
+// round trip.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "stream/Streams.h"
+
+namespace velvarin {
+
+// The Unicode character of a Windows-1252 byte.
+char32_t Windows1252ToCodePoint(std::uint8_t byte);
+
+// The Windows-1252 byte of a Unicode character, if it has one.
+std::optional<std::uint8_t> CodePointToWindows1252(char32_t codePoint);
+
+enum class LineEnds {
+    Keep,
+    // Encoding: a lone LF becomes CR LF. Decoding: CR LF becomes LF.
+    // A lone CR stays as it is in both directions.
+    Convert,
+};
+
+// A character that Windows-1252 cannot hold. `position` counts characters
+// from 1 in the text that was being converted.
+class EUnrepresentableCharacter : public Error {
+public:
+    EUnrepresentableCharacter(char32_t codePoint, std::size_t position);
+    char32_t codePoint;
+    std::size_t position;
+};
+
+// Bytes that are not UTF-8.
+class EInvalidUtf8 : public Error {
+public:
+    explicit EInvalidUtf8(std::size_t bytePosition);
+    std::size_t bytePosition;  // counts bytes from 1
+};
+
+// The message that names a character Windows-1252 cannot hold: "«ő» (U+0151)".
+std::string DescribeCharacter(char32_t codePoint);
+
+// UTF-8 text to Windows-1252 bytes.
+std::string Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds);
+
+// Windows-1252 bytes to UTF-8 text.
+std::string Windows1252ToUtf8(std::string_view bytes, LineEnds lineEnds);
+
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace velvarin

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Velvarin needs to build, test and run.
+# Quick when nothing is missing: apt-get runs only for packages not installed.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build pkg-config
+  # window
+  qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-dejavu-core
+  # tests: unit, oracle, window under a real X server
+  libgtest-dev libgmock-dev libssl-dev openssl xvfb xauth xdotool xclip imagemagick
+  # benchmarks, fuzzing and sanitizers
+  libbenchmark-dev clang libclang-rt-14-dev lld hyperfine
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then as_root=(sudo); fi
+echo "Instalando: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
