@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-dejavu-core
   # tests: unit, oracle, window under a real X server
   libgtest-dev libgmock-dev libssl-dev openssl xvfb xauth xdotool xclip imagemagick
+  # tests: validators of the desktop file and AppStream data, llvm-rc for the Windows resources
+  desktop-file-utils appstream llvm-14
   # benchmarks, fuzzing and sanitizers
   libbenchmark-dev clang libclang-rt-14-dev lld hyperfine
 )
