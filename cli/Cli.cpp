@@ -1,0 +1,87 @@
+#include "cli/Cli.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "cli/Help.h"
+#include "cli/Input.h"
+#include "cli/KeySource.h"
+#include "cli/Options.h"
+#include "cli/Output.h"
+#include "cli/SystemError.h"
+#include "cli/Transform.h"
+
+namespace velvarin::cli {
+
+namespace {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// One line on standard error, whatever the message holds.
+void ReportFailure(std::string_view message) {
+    std::string line = "velvarin-cli: ";
+    for (const char c : message) line += (c == '\n' || c == '\r') ? ' ' : c;
+    line += '\n';
+    try {
+        WriteAll(STDERR_FILENO, line, "");
+    } catch (...) {
+        // Nowhere left to report to; the exit status still tells.
+    }
+}
+
+// Opens input and output first and asks for the key only then, so that a
+// wrong file name is reported before anyone types a key; nothing reaches the
+// output until the whole result is ready.
+void TransformText(const Options& options) {
+    Input input(options.inputPath);
+    const std::unique_ptr<Output> output = OpenOutput(options.outputPath);
+    std::string result;
+    {
+        const Secret key = ObtainKey(options.command, options.keyPath);
+        result = Transform(options.command, options.mode, input.ReadAll(), key);
+    }
+    output->Write(result);
+    output->Commit();
+}
+
+}  // namespace
+
+int Run(int argc, char* argv[]) {
+    // A file that outgrows the size limit is then a write error we report,
+    // not a silent end of the process.
+    signal(SIGXFSZ, SIG_IGN);
+    try {
+        const Options options = ParseOptions(argc, argv);
+        switch (options.action) {
+            case Options::Action::ShowHelp:
+                WriteAll(STDOUT_FILENO, HelpText(), "No se puede escribir en la salida estándar");
+                break;
+            case Options::Action::ShowVersion:
+                WriteAll(STDOUT_FILENO, VersionLine() + "\n", "No se puede escribir en la salida estándar");
+                break;
+            case Options::Action::Transform:
+                TransformText(options);
+                break;
+        }
+        return kExitSuccess;
+    } catch (const UsageError& e) {
+        ReportFailure(e.what());
+        return kExitUsage;
+    } catch (const std::bad_alloc&) {
+        ReportFailure(kOutOfMemoryMessage);
+        return kExitFailure;
+    } catch (const std::exception& e) {
+        ReportFailure(e.what());
+        return kExitFailure;
+    }
+}
+
+}  // namespace velvarin::cli

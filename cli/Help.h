@@ -1,0 +1,10 @@
+// The text that --help prints.
+#pragma once
+
+#include <string_view>
+
+namespace velvarin::cli {
+
+std::string_view HelpText();
+
+}  // namespace velvarin::cli

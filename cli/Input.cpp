@@ -1,0 +1,46 @@
+#include "cli/Input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "cli/SystemError.h"
+
+namespace velvarin::cli {
+
+Input::Input(const std::optional<std::string>& path) : path_(path), fd_(STDIN_FILENO) {
+    if (!path_) return;
+    fd_ = open(path_->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) ThrowSystemError("No se puede abrir el archivo " + Quote(*path_), errno);
+    struct stat info {};
+    if (fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+        close(fd_);
+        throw Error("No se puede leer " + Quote(*path_) + ": es una carpeta");
+    }
+}
+
+Input::~Input() {
+    if (path_) close(fd_);
+}
+
+std::string Input::ReadAll() {
+    std::string text;
+    struct stat info {};
+    if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        text.reserve(static_cast<std::size_t>(info.st_size));  // one allocation for a whole file
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = read(fd_, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) ThrowSystemError("No se puede leer " + Describe(), errno);
+        if (count == 0) return text;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+std::string Input::Describe() const { return path_ ? Quote(*path_) : "la entrada estándar"; }
+
+}  // namespace velvarin::cli

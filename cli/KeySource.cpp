@@ -1,0 +1,84 @@
+#include "cli/KeySource.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "cipher/AES.h"
+#include "cli/SystemError.h"
+#include "cli/Terminal.h"
+
+namespace velvarin::cli {
+
+namespace {
+
+Secret ReadKeyFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ThrowSystemError("No se puede abrir el archivo de clave " + Quote(path), errno);
+    Secret line;
+    char buffer[256];
+    int error = 0;
+    for (;;) {
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) error = errno;
+        if (count <= 0) break;
+        // Only the first line counts, so the rest of the file is never read.
+        const auto* end = static_cast<const char*>(std::memchr(buffer, '\n', static_cast<std::size_t>(count)));
+        line.Append(buffer, end ? static_cast<std::size_t>(end - buffer) : static_cast<std::size_t>(count));
+        if (end) break;
+    }
+    SecureWipe(buffer, sizeof buffer);
+    close(fd);
+    if (error != 0) ThrowSystemError("No se puede leer el archivo de clave " + Quote(path), error);
+    if (!line.Empty() && line.View().back() == '\r') line.Truncate(line.View().size() - 1);
+    return line;
+}
+
+Secret CopyOf(const char* value) {
+    Secret key;
+    key.Append(value, std::strlen(value));
+    return key;
+}
+
+void RefuseEmpty(const Secret& key, Command command) {
+    if (!key.Empty()) return;
+    throw Error(command == Command::Cifrar
+                    ? "Debe introducir la clave para la encriptación, la misma que utilizará para desencriptar."
+                    : "Debe introducir la clave de desencriptación, la misma que utilizó para encriptar.");
+}
+
+Secret AskOnTerminal(Command command) {
+    try {
+        Secret key = ReadHiddenLine("Clave: ");
+        RefuseEmpty(key, command);
+        if (command == Command::Cifrar) {
+            const Secret again = ReadHiddenLine("Repita la clave: ");
+            if (!(again == key)) throw Error("Las dos claves no coinciden");
+        }
+        return key;
+    } catch (const ENoTerminal&) {
+        throw Error("No hay clave: indíquela con --clave-archivo ARCHIVO o con la variable de entorno " +
+                    std::string(kKeyVariable) + ", o ejecute velvarin-cli en un terminal para que la pida");
+    }
+}
+
+}  // namespace
+
+Secret ObtainKey(Command command, const std::optional<std::string>& keyPath) {
+    Secret key;
+    if (keyPath) {
+        key = ReadKeyFile(*keyPath);
+    } else if (const char* value = std::getenv(kKeyVariable)) {
+        key = CopyOf(value);
+    } else {
+        key = AskOnTerminal(command);
+    }
+    RefuseEmpty(key, command);
+    return key;
+}
+
+}  // namespace velvarin::cli

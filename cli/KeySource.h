@@ -1,0 +1,20 @@
+// Where the key comes from: a key file, the environment, or the terminal.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/Options.h"
+#include "cli/Secret.h"
+
+namespace velvarin::cli {
+
+// The name of the environment variable that may hold the key.
+inline constexpr const char* kKeyVariable = "VELVARIN_CLAVE";
+
+// The key's bytes as given, not yet converted: the first line of `keyPath`
+// without its LF or CR LF; else the environment variable; else asked on the
+// terminal (twice when encrypting, and both must agree). Refuses an empty key.
+Secret ObtainKey(Command command, const std::optional<std::string>& keyPath);
+
+}  // namespace velvarin::cli

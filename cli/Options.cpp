@@ -1,0 +1,107 @@
+#include "cli/Options.h"
+
+#include <string_view>
+
+#include "cli/SystemError.h"
+
+namespace velvarin::cli {
+
+namespace {
+
+constexpr std::string_view kSeeHelp = "; vea «velvarin-cli --help»";
+
+class Parser {
+public:
+    Parser(int argc, const char* const argv[]) : argc_(argc), argv_(argv) {}
+
+    Options Parse() {
+        bool optionsEnded = false;
+        for (index_ = 1; index_ < argc_; ++index_) {
+            const std::string_view arg = argv_[index_];
+            if (optionsEnded || arg == "-" || !arg.starts_with('-')) {
+                Positional(arg);
+            } else if (arg == "--") {
+                optionsEnded = true;
+            } else if (arg == "-h" || arg == "--help") {
+                options_.action = Options::Action::ShowHelp;
+                return options_;
+            } else if (arg == "--version") {
+                options_.action = Options::Action::ShowVersion;
+                return options_;
+            } else if (arg == "--binario") {
+                options_.mode = Mode::Binary;
+            } else if (!FileOption(arg, "-o", "--salida", options_.outputPath) &&
+                       !FileOption(arg, "-k", "--clave-archivo", options_.keyPath)) {
+                if (arg == "--clave" || arg.starts_with("--clave=")) {
+                    throw UsageError(
+                        "La clave no se admite como argumento, porque quedaría a la vista en la lista de procesos: "
+                        "use --clave-archivo ARCHIVO o la variable de entorno VELVARIN_CLAVE");
+                }
+                throw UsageError("Opción desconocida " + Quote(arg) + std::string(kSeeHelp));
+            }
+        }
+        if (!commandSeen_) throw UsageError("Falta la orden: cifrar o descifrar" + std::string(kSeeHelp));
+        return options_;
+    }
+
+private:
+    void Positional(std::string_view arg) {
+        if (!commandSeen_) {
+            if (arg == "cifrar") {
+                options_.command = Command::Cifrar;
+            } else if (arg == "descifrar") {
+                options_.command = Command::Descifrar;
+            } else {
+                throw UsageError("Orden desconocida " + Quote(arg) + ": use cifrar o descifrar");
+            }
+            commandSeen_ = true;
+        } else if (!inputSeen_) {
+            if (arg != "-") options_.inputPath = std::string(arg);
+            inputSeen_ = true;
+        } else {
+            throw UsageError("Sobra el argumento " + Quote(arg) + ": solo se admite un archivo de entrada");
+        }
+    }
+
+    // Takes "-o NAME", "-oNAME", "--salida NAME" or "--salida=NAME".
+    bool FileOption(std::string_view arg, std::string_view shortName, std::string_view longName,
+                    std::optional<std::string>& target) {
+        std::string_view value;
+        std::string_view spelled;
+        if (arg == shortName || arg == longName) {
+            spelled = arg;
+            if (index_ + 1 >= argc_) throw MissingValue(shortName, longName);
+            value = argv_[++index_];
+        } else if (arg.starts_with(longName) && arg.size() > longName.size() && arg[longName.size()] == '=') {
+            spelled = longName;
+            value = arg.substr(longName.size() + 1);
+        } else if (arg.starts_with(shortName) && !arg.starts_with("--")) {
+            spelled = shortName;
+            value = arg.substr(shortName.size());
+        } else {
+            return false;
+        }
+        if (value.empty()) throw MissingValue(shortName, longName);
+        if (target) throw UsageError("La opción " + Quote(spelled) + " aparece más de una vez");
+        target = std::string(value);
+        return true;
+    }
+
+    static UsageError MissingValue(std::string_view shortName, std::string_view longName) {
+        return UsageError("La opción " + Quote(shortName) + " (" + std::string(longName) +
+                          ") necesita un nombre de archivo");
+    }
+
+    int argc_;
+    const char* const* argv_;
+    int index_ = 1;
+    Options options_;
+    bool commandSeen_ = false;
+    bool inputSeen_ = false;
+};
+
+}  // namespace
+
+Options ParseOptions(int argc, const char* const argv[]) { return Parser(argc, argv).Parse(); }
+
+}  // namespace velvarin::cli

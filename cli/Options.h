@@ -1,0 +1,28 @@
+// The command line: what to do, with which text, key and output.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace velvarin::cli {
+
+enum class Command { Cifrar, Descifrar };
+
+// Text: the text and the key are UTF-8 and travel as Windows-1252 with CR LF
+// line ends, as the window types them. Binary: their bytes travel unchanged.
+enum class Mode { Text, Binary };
+
+struct Options {
+    enum class Action { Transform, ShowHelp, ShowVersion };
+    Action action = Action::Transform;
+    Command command = Command::Cifrar;
+    Mode mode = Mode::Text;
+    std::optional<std::string> inputPath;   // none: standard input
+    std::optional<std::string> outputPath;  // none: standard output
+    std::optional<std::string> keyPath;     // none: environment, then terminal
+};
+
+// Reads the arguments after the program name; throws UsageError.
+Options ParseOptions(int argc, const char* const argv[]);
+
+}  // namespace velvarin::cli

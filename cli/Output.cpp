@@ -1,0 +1,38 @@
+#include "cli/Output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "cli/AtomicFile.h"
+#include "cli/SystemError.h"
+
+namespace velvarin::cli {
+
+namespace {
+
+class StandardOutput final : public Output {
+public:
+    void Write(std::string_view bytes) override {
+        WriteAll(STDOUT_FILENO, bytes, "No se puede escribir en la salida estándar");
+    }
+    void Commit() override {}
+};
+
+}  // namespace
+
+void WriteAll(int fd, std::string_view bytes, const std::string& what) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) ThrowSystemError(what, errno);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+std::unique_ptr<Output> OpenOutput(const std::optional<std::string>& path) {
+    if (!path) return std::make_unique<StandardOutput>();
+    return std::make_unique<AtomicFile>(*path);
+}
+
+}  // namespace velvarin::cli
