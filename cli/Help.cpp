@@ -18,8 +18,8 @@ El texto se lee de ARCHIVO o, sin él o con «-», de la entrada estándar.
 
 Opciones:
   -o, --salida ARCHIVO         escribe el resultado en ARCHIVO en lugar de la
-                               salida estándar; ARCHIVO se sustituye entero o,
-                               si algo falla, queda como estaba
+                               salida estándar («-»); ARCHIVO se sustituye
+                               entero o, si algo falla, queda como estaba
   -k, --clave-archivo ARCHIVO  toma la clave de la primera línea de ARCHIVO
       --binario                toma el texto y la clave byte a byte, sin
                                convertir caracteres ni finales de línea
@@ -28,7 +28,7 @@ Opciones:
 
 La clave se toma de --clave-archivo; si no se indica, de la variable de
 entorno VELVARIN_CLAVE; y si tampoco existe, se pide en el terminal sin
-mostrarla ("cifrar" la pide dos veces). Nunca se admite como argumento,
+mostrarla («cifrar» la pide dos veces). Nunca se admite como argumento,
 porque quedaría a la vista en la lista de procesos. No puede estar vacía y
 solo cuentan sus 32 primeros bytes.
 

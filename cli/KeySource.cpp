@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cipher/AES.h"
 #include "cli/SystemError.h"
 #include "cli/Terminal.h"
 
@@ -19,19 +18,18 @@ Secret ReadKeyFile(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) ThrowSystemError("No se puede abrir el archivo de clave " + Quote(path), errno);
     Secret line;
-    char buffer[256];
+    WipedBuffer<256> buffer;
     int error = 0;
     for (;;) {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
+        const ssize_t count = read(fd, buffer.data, sizeof buffer.data);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) error = errno;
         if (count <= 0) break;
         // Only the first line counts, so the rest of the file is never read.
-        const auto* end = static_cast<const char*>(std::memchr(buffer, '\n', static_cast<std::size_t>(count)));
-        line.Append(buffer, end ? static_cast<std::size_t>(end - buffer) : static_cast<std::size_t>(count));
+        const auto* end = static_cast<const char*>(std::memchr(buffer.data, '\n', static_cast<std::size_t>(count)));
+        line.Append(buffer.data, end ? static_cast<std::size_t>(end - buffer.data) : static_cast<std::size_t>(count));
         if (end) break;
     }
-    SecureWipe(buffer, sizeof buffer);
     close(fd);
     if (error != 0) ThrowSystemError("No se puede leer el archivo de clave " + Quote(path), error);
     if (!line.Empty() && line.View().back() == '\r') line.Truncate(line.View().size() - 1);

@@ -41,6 +41,7 @@ public:
             }
         }
         if (!commandSeen_) throw UsageError("Falta la orden: cifrar o descifrar" + std::string(kSeeHelp));
+        if (options_.outputPath == "-") options_.outputPath.reset();  // as for the input: standard output
         return options_;
     }
 

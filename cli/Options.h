@@ -18,7 +18,7 @@ struct Options {
     Command command = Command::Cifrar;
     Mode mode = Mode::Text;
     std::optional<std::string> inputPath;   // none: standard input
-    std::optional<std::string> outputPath;  // none: standard output
+    std::optional<std::string> outputPath;  // none (or "-"): standard output
     std::optional<std::string> keyPath;     // none: environment, then terminal
 };
 

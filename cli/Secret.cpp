@@ -50,6 +50,8 @@ void Secret::Truncate(std::size_t size) {
     bytes_.resize(size);
 }
 
+void WipeBytes(void* data, std::size_t size) { SecureWipe(data, size); }
+
 void Secret::Wipe() {
     SecureWipe(bytes_.data(), bytes_.size());
     bytes_.clear();

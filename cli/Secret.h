@@ -37,4 +37,17 @@ private:
     std::string bytes_;
 };
 
+// Overwrites `size` bytes in a way the compiler may not drop.
+void WipeBytes(void* data, std::size_t size);
+
+// A fixed buffer for reading key bytes, wiped on every way out of its scope.
+template <std::size_t N>
+struct WipedBuffer {
+    WipedBuffer() = default;
+    ~WipedBuffer() { WipeBytes(data, N); }
+    WipedBuffer(const WipedBuffer&) = delete;
+    WipedBuffer& operator=(const WipedBuffer&) = delete;
+    char data[N];
+};
+
 }  // namespace velvarin::cli

@@ -1,0 +1,160 @@
+// -o replaces its file as a whole or not at all.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include "CliProcess.h"
+#include "envelope/Envelope.h"
+
+namespace velvarin::cli::test {
+namespace {
+
+const Environment kKey = {{"VELVARIN_CLAVE", "secreta"}};
+const std::string kOld = "contenido anterior\n";
+
+mode_t Permissions(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+TEST(AtomicOutput, ReplacesAnExistingFileAndKeepsItsPermissions) {
+    TemporaryFolder folder;
+    const std::string out = folder.Write("salida.txt", kOld);
+    chmod(out.c_str(), 0640);
+
+    const ProcessResult result = RunCli({"cifrar", "-o", out}, "hola", kKey);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(folder.Read("salida.txt"), CifrarCadena("hola", "secreta"));
+    EXPECT_EQ(Permissions(out), 0640u);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"salida.txt"});
+}
+
+TEST(AtomicOutput, NewFileIsForItsOwnerLessTheUmask) {
+    const struct {
+        mode_t umask, expected;
+    } cases[] = {{022, 0600}, {0277, 0400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        TemporaryFolder folder;
+        ProcessSpec spec;
+        spec.args = {"cifrar", "-o", folder / "nuevo.txt"};
+        spec.input = "hola";
+        spec.environment = kKey;
+        spec.umask = c.umask;
+        EXPECT_EQ(RunProcess(spec).exitCode, 0);
+        EXPECT_EQ(Permissions(folder / "nuevo.txt"), c.expected);
+    }
+}
+
+TEST(AtomicOutput, FailureLeavesTheOldFileAndNoTemporaryFile) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        Environment environment;
+        std::optional<rlim_t> fileSizeLimit;
+        std::string message;  // after "velvarin-cli: "; "{out}" is the output's path
+    } cases[] = {
+        {"the text fails", {"descifrar"}, "no es Base64", kKey, {}, "Stream read error"},
+        {"the key fails after the output was opened", {"cifrar"}, "hola", {}, {},
+         "No hay clave: indíquela con --clave-archivo ARCHIVO o con la variable de entorno VELVARIN_CLAVE, o "
+         "ejecute velvarin-cli en un terminal para que la pida"},
+        // The file size limit makes the write itself fail part way.
+        {"the write fails", {"cifrar"}, std::string(1000, 'x'), kKey, 100,
+         "No se puede escribir el archivo «{out}»: el archivo es demasiado grande"},
+    };
+    for (const auto& c : cases) {
+        for (const bool exists : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (exists ? ", replacing" : ", new file"));
+            TemporaryFolder folder;
+            const std::string out = folder / "salida.txt";
+            if (exists) folder.Write("salida.txt", kOld);
+            ProcessSpec spec;
+            spec.args = c.args;
+            spec.args.insert(spec.args.end(), {"-o", out});
+            spec.input = c.input;
+            spec.environment = c.environment;
+            spec.fileSizeLimit = c.fileSizeLimit;
+            const ProcessResult result = RunProcess(spec);
+
+            EXPECT_EQ(result.exitCode, 1);
+            std::string message = c.message;
+            if (const auto at = message.find("{out}"); at != std::string::npos) message.replace(at, 5, out);
+            EXPECT_EQ(result.err, "velvarin-cli: " + message + "\n");
+            EXPECT_EQ(result.out, "");
+            if (exists) {
+                EXPECT_EQ(folder.Names(), std::vector<std::string>{"salida.txt"});
+                EXPECT_EQ(folder.Read("salida.txt"), kOld);
+            } else {
+                EXPECT_EQ(folder.Names(), std::vector<std::string>{});
+            }
+        }
+    }
+}
+
+TEST(AtomicOutput, UnusableTargetsAreReportedAndCreateNothing) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder / "carpeta");
+    const struct {
+        std::string target, message;
+    } cases[] = {
+        {folder / "no/salida.txt", "No se puede crear el archivo «" + folder / "no/salida.txt" + "»: no existe la carpeta"},
+        {folder / "carpeta", "No se puede escribir «" + folder / "carpeta" + "»: es una carpeta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const ProcessResult result = RunCli({"cifrar", "-o", c.target}, "hola", kKey);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "velvarin-cli: " + c.message + "\n");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"carpeta"});
+        EXPECT_TRUE(std::filesystem::is_empty(folder / "carpeta"));
+    }
+}
+
+TEST(AtomicOutput, OutputMayBeTheInputFile) {
+    TemporaryFolder folder;
+    const std::string path = folder.Write("texto.txt", "hola\n");
+    EXPECT_EQ(RunCli({"cifrar", path, "-o", path}, "", kKey).exitCode, 0);
+    EXPECT_EQ(folder.Read("texto.txt"), CifrarCadena("hola\r\n", "secreta"));
+}
+
+TEST(AtomicOutput, SymbolicLinkStaysAndItsFileIsReplaced) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder / "datos");
+    folder.Write("datos/real.txt", kOld);
+    std::filesystem::create_symlink("datos/real.txt", folder / "enlace.txt");
+
+    EXPECT_EQ(RunCli({"cifrar", "-o", folder / "enlace.txt"}, "hola", kKey).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "enlace.txt"));
+    EXPECT_EQ(folder.Read("datos/real.txt"), CifrarCadena("hola", "secreta"));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"datos", "enlace.txt"}));
+}
+
+TEST(AtomicOutput, PipeIsWrittenDirectlyNotReplaced) {
+    TemporaryFolder folder;
+    const std::string fifo = folder / "tuberia";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto reader = std::async(std::launch::async, [&] {
+        std::ifstream in(fifo, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        return content.str();
+    });
+    const ProcessResult result = RunCli({"cifrar", "-o", fifo}, "hola", kKey);
+    EXPECT_EQ(result.exitCode, 0);
+    if (result.exitCode != 0) close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // release the reader
+    EXPECT_EQ(reader.get(), CifrarCadena("hola", "secreta"));
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+}
+
+}  // namespace
+}  // namespace velvarin::cli::test

@@ -1,0 +1,258 @@
+#include "CliProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace velvarin::cli::test {
+
+namespace {
+
+// Generous: only a hung program ever reaches it.
+constexpr int kHangTimeoutMs = 30000;
+
+struct Argv {
+    explicit Argv(const std::string& program, const std::vector<std::string>& args, const Environment& environment) {
+        strings.push_back(program);
+        strings.insert(strings.end(), args.begin(), args.end());
+        envStrings.push_back("PATH=/usr/bin:/bin");
+        for (const auto& [name, value] : environment) envStrings.push_back(name + "=" + value);
+        for (auto& s : strings) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        for (auto& s : envStrings) envp.push_back(s.data());
+        envp.push_back(nullptr);
+    }
+    std::vector<std::string> strings, envStrings;
+    std::vector<char*> argv, envp;
+};
+
+void Check(bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+ProcessResult StatusToResult(int status) {
+    ProcessResult result;
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    return result;
+}
+
+// The test process ignores SIGPIPE (a program may close its input early);
+// the program under test must start with the usual dispositions.
+void ResetSignalsInChild() {
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+[[maybe_unused]] const bool kIgnoreSigpipe = [] {
+    signal(SIGPIPE, SIG_IGN);
+    return true;
+}();
+
+}  // namespace
+
+ProcessResult RunProcess(const ProcessSpec& spec) {
+    Argv argv(spec.program, spec.args, spec.environment);
+    int in[2], out[2], err[2];
+    Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0, "pipe");
+    const pid_t pid = fork();
+    Check(pid >= 0, "fork");
+    if (pid == 0) {
+        setsid();
+        ResetSignalsInChild();
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        if (spec.umask) umask(*spec.umask);
+        if (spec.fileSizeLimit) {
+            const rlimit limit{*spec.fileSizeLimit, *spec.fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        execve(argv.argv[0], argv.argv.data(), argv.envp.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+
+    std::size_t written = 0;
+    int inFd = in[1];
+    if (spec.input.empty()) {
+        close(inFd);
+        inFd = -1;
+    } else {
+        fcntl(inFd, F_SETFL, O_NONBLOCK);
+    }
+    ProcessResult result;
+    std::string* sinks[] = {&result.out, &result.err};
+    int outFds[] = {out[0], err[0]};
+    while (outFds[0] >= 0 || outFds[1] >= 0 || inFd >= 0) {
+        pollfd fds[3] = {{outFds[0], POLLIN, 0}, {outFds[1], POLLIN, 0}, {inFd, POLLOUT, 0}};
+        const int ready = poll(fds, 3, kHangTimeoutMs);
+        if (ready == 0) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (ready < 0 && errno == EINTR) continue;
+        Check(ready > 0, "poll");
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].revents == 0) continue;
+            char buffer[65536];
+            const ssize_t n = read(outFds[i], buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                close(outFds[i]);
+                outFds[i] = -1;
+            }
+        }
+        if (fds[2].revents != 0) {
+            const ssize_t n = write(inFd, spec.input.data() + written, spec.input.size() - written);
+            if (n > 0) written += static_cast<std::size_t>(n);
+            if (n < 0 || written == spec.input.size()) {
+                close(inFd);
+                inFd = -1;
+            }
+        }
+    }
+    for (const int fd : {outFds[0], outFds[1], inFd}) {
+        if (fd >= 0) close(fd);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    const ProcessResult ended = StatusToResult(status);
+    result.exitCode = ended.exitCode;
+    result.signal = ended.signal;
+    return result;
+}
+
+ProcessResult RunCli(std::vector<std::string> args, std::string input, Environment environment) {
+    ProcessSpec spec;
+    spec.args = std::move(args);
+    spec.input = std::move(input);
+    spec.environment = std::move(environment);
+    return RunProcess(spec);
+}
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velvarin-cli-test-XXXXXX").string();
+    Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+    path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TemporaryFolder::Write(const std::string& name, const std::string& content) const {
+    const std::string path = *this / name;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << content;
+    if (!file) throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
+std::string TemporaryFolder::Read(const std::string& name) const {
+    std::ifstream file(*this / name, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read " + name);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+std::vector<std::string> TemporaryFolder::Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TerminalSession::TerminalSession(std::vector<std::string> args, Environment environment) {
+    Argv argv(kCliPath, args, environment);
+    Check(openpty(&master_, &slave_, nullptr, nullptr, nullptr) == 0, "openpty");
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    pid_ = fork();
+    Check(pid_ >= 0, "fork");
+    if (pid_ == 0) {
+        close(master_);
+        ResetSignalsInChild();
+        if (login_tty(slave_) != 0) _exit(126);  // new session, the terminal as its controlling one
+        execve(argv.argv[0], argv.argv.data(), argv.envp.data());
+        _exit(127);
+    }
+}
+
+TerminalSession::~TerminalSession() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    close(slave_);
+}
+
+bool TerminalSession::ReadSome(int timeoutMs) {
+    pollfd fd{master_, POLLIN, 0};
+    const int ready = poll(&fd, 1, timeoutMs);
+    if (ready <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    transcript_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
+bool TerminalSession::WaitFor(const std::string& text) {
+    for (;;) {
+        const std::size_t found = transcript_.find(text, consumed_);
+        if (found != std::string::npos) {
+            consumed_ = found + text.size();
+            return true;
+        }
+        if (!ReadSome(kHangTimeoutMs)) return false;
+    }
+}
+
+void TerminalSession::Type(const std::string& text) {
+    Check(write(master_, text.data(), text.size()) == static_cast<ssize_t>(text.size()), "write to terminal");
+}
+
+bool TerminalSession::EchoOn() const {
+    termios settings{};
+    Check(tcgetattr(slave_, &settings) == 0, "tcgetattr");
+    return (settings.c_lflag & ECHO) != 0;
+}
+
+ProcessResult TerminalSession::Finish() {
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    while (ReadSome(0)) {
+    }
+    ProcessResult result = StatusToResult(status);
+    result.out = transcript_;
+    return result;
+}
+
+}  // namespace velvarin::cli::test

@@ -1,0 +1,89 @@
+// Runs velvarin-cli as a real process: on pipes, or on a pseudo-terminal.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velvarin::cli::test {
+
+inline constexpr const char* kCliPath = VELVARIN_CLI_PATH;
+
+using Environment = std::map<std::string, std::string>;
+
+struct ProcessSpec {
+    std::vector<std::string> args;  // after the program name
+    std::string input;              // all of standard input
+    Environment environment;        // the whole environment, besides PATH
+    std::string program = kCliPath;
+    std::optional<mode_t> umask;
+    std::optional<rlim_t> fileSizeLimit;
+};
+
+struct ProcessResult {
+    int exitCode = -1;  // -1 when a signal ended the process
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program in a session of its own, so that it has no controlling
+// terminal: a test never waits for someone to type a key.
+ProcessResult RunProcess(const ProcessSpec& spec);
+
+ProcessResult RunCli(std::vector<std::string> args, std::string input = {}, Environment environment = {});
+
+// A fresh folder, removed with everything in it.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::string Write(const std::string& name, const std::string& content) const;  // returns the path
+    std::string Read(const std::string& name) const;
+    // The names in the folder, sorted; hidden ones included.
+    std::vector<std::string> Names() const;
+
+private:
+    std::string path_;
+};
+
+// velvarin-cli with a pseudo-terminal as its controlling terminal and its
+// standard streams.
+class TerminalSession {
+public:
+    TerminalSession(std::vector<std::string> args, Environment environment = {});
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Reads what the program shows until `text` appears after what earlier
+    // calls consumed; false if the program ends first (or hangs).
+    bool WaitFor(const std::string& text);
+    void Type(const std::string& text);
+    // Whether the terminal echoes what is typed, as the program left it.
+    bool EchoOn() const;
+    pid_t Pid() const { return pid_; }
+    // Waits for the end and returns the status; `out` holds everything shown.
+    ProcessResult Finish();
+    const std::string& Transcript() const { return transcript_; }
+
+private:
+    bool ReadSome(int timeoutMs);
+
+    int master_ = -1;
+    int slave_ = -1;  // kept open, so the terminal outlives the program
+    pid_t pid_ = -1;
+    std::string transcript_;
+    std::size_t consumed_ = 0;
+};
+
+}  // namespace velvarin::cli::test
