@@ -1,0 +1,102 @@
+#include "ui/BoxText.h"
+
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <cstdint>
+
+#include "charset/Windows1252.h"
+
+namespace velvarin::ui {
+
+namespace {
+
+constexpr char16_t kLineSeparator = 0x2028;
+constexpr char16_t kParagraphSeparator = 0x2029;
+
+bool IsLineBreak(char16_t c) { return c == u'\n' || c == kParagraphSeparator || c == kLineSeparator; }
+
+std::string ToWindows1252(QStringView text, bool lineBreaksToCrLf) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()) + static_cast<std::size_t>(text.size()) / 32);
+    const char16_t* units = text.utf16();
+    const qsizetype count = text.size();
+    std::size_t position = 0;
+    char16_t previous = 0;
+    for (qsizetype i = 0; i < count;) {
+        const char16_t unit = units[i++];
+        ++position;
+        if (lineBreaksToCrLf && IsLineBreak(unit)) {
+            // LF right behind a CR is already the end of a CR LF.
+            if (!(unit == u'\n' && previous == u'\r')) out += '\r';
+            out += '\n';
+        } else if (unit < 0x80) {
+            out += static_cast<char>(unit);
+        } else {
+            char32_t codePoint = unit;
+            if (QChar::isHighSurrogate(unit) && i < count && QChar::isLowSurrogate(units[i])) {
+                codePoint = QChar::surrogateToUcs4(unit, units[i++]);
+            }
+            const auto byte = CodePointToWindows1252(codePoint);
+            if (!byte) throw EUnrepresentableCharacter(codePoint, position);
+            out += static_cast<char>(*byte);
+        }
+        previous = unit;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString BoxTextOf(const QPlainTextEdit& box) {
+    QString text = box.document()->toRawText();
+    for (QChar& c : text) {
+        if (c.unicode() == kParagraphSeparator || c.unicode() == kLineSeparator) c = u'\n';
+    }
+    return text;
+}
+
+std::string BoxTextToBytes(QStringView text) { return ToWindows1252(text, true); }
+
+std::string KeyTextToBytes(QStringView text) { return ToWindows1252(text, false); }
+
+QString BytesToBoxText(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\0'));
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    qsizetype length = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(bytes[i]);
+        if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        out[length++] = QChar(static_cast<char16_t>(Windows1252ToCodePoint(byte)));
+    }
+    text.truncate(length);
+    return text;
+}
+
+TextPlace PlaceOfCharacter(QStringView text, std::size_t position) {
+    TextPlace place{1, 1, 0};
+    qsizetype i = 0;
+    for (std::size_t counted = 1; counted < position && i < text.size(); ++counted) {
+        const char16_t unit = text[i].unicode();
+        const bool nextIsLf = i + 1 < text.size() && text[i + 1] == u'\n';
+        if (unit == u'\r' ? !nextIsLf : IsLineBreak(unit)) {
+            ++place.line;
+            place.column = 1;
+        } else if (unit != u'\r') {
+            ++place.column;
+        }
+        const bool pair = QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        i += pair ? 2 : 1;
+    }
+    place.index = i;
+    return place;
+}
+
+void Wipe(std::string& bytes) {
+    // volatile keeps the compiler from dropping stores to memory about to be freed.
+    volatile char* p = bytes.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i) p[i] = 0;
+    bytes.clear();
+}
+
+}  // namespace velvarin::ui

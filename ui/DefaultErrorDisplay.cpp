@@ -1,0 +1,39 @@
+#include "ui/DefaultErrorDisplay.h"
+
+#include <new>
+
+#include "stream/Streams.h"
+#include "ui/Dialogs.h"
+
+namespace velvarin::ui {
+
+QString FailureMessage(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return QString::fromUtf8(kOutOfMemoryMessage);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Error desconocido");
+    }
+}
+
+QString ErrorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
+    return message;
+}
+
+void RunShowingFailures(Dialogs& dialogs, QWidget* parent, const std::function<void()>& handler) {
+    QString text;
+    try {
+        handler();
+        return;
+    } catch (...) {
+        text = ErrorBoxText(FailureMessage(std::current_exception()));
+    }
+    // Shown once the failure is left behind: the box runs its own event loop.
+    dialogs.ShowError(parent, QString::fromUtf8(kApplicationTitle), text);
+}
+
+}  // namespace velvarin::ui

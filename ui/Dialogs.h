@@ -1,0 +1,57 @@
+// The modal dialogs the window opens: the information prompt, the save-file
+// dialog and the error box. The window reaches them through this interface,
+// so that tests answer them in place of a user.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QFileDialog;
+class QMessageBox;
+class QWidget;
+
+namespace velvarin::ui {
+
+struct SaveFileRequest {
+    QStringList filters;    // name filters, the first one the default
+    QString selectedFilter;
+    QString defaultSuffix;  // appended to a name typed without one
+    QString fileName;       // proposed; empty the first time
+};
+
+struct SaveFileChoice {
+    QString fileName;  // a full path
+    QString filter;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // An information box captioned "Información" with one button, "Aceptar",
+    // which Enter and Escape both press.
+    virtual void Inform(QWidget* parent, const QString& text) = 0;
+
+    // The save-file dialog; asks before an existing file is replaced.
+    // Nothing when the user cancels.
+    virtual std::optional<SaveFileChoice> AskSaveFile(QWidget* parent, const SaveFileRequest& request) = 0;
+
+    // An error box with the stop icon and one OK button.
+    virtual void ShowError(QWidget* parent, const QString& caption, const QString& text) = 0;
+};
+
+// The dialogs a user sees.
+class QtDialogs final : public Dialogs {
+public:
+    void Inform(QWidget* parent, const QString& text) override;
+    std::optional<SaveFileChoice> AskSaveFile(QWidget* parent, const SaveFileRequest& request) override;
+    void ShowError(QWidget* parent, const QString& caption, const QString& text) override;
+};
+
+// How QtDialogs sets up its dialogs before it runs them.
+void ConfigureInformationBox(QMessageBox& box, const QString& text);
+void ConfigureErrorBox(QMessageBox& box, const QString& caption, const QString& text);
+void ConfigureSaveFileDialog(QFileDialog& dialog, const SaveFileRequest& request);
+
+}  // namespace velvarin::ui

@@ -1,0 +1,418 @@
+#include "ui/TformMenuPrincipal.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <QUrl>
+
+#include "charset/Windows1252.h"
+#include "envelope/Envelope.h"
+#include "ui/AnchorLayout.h"
+#include "ui/Appearance.h"
+#include "ui/BoxText.h"
+#include "ui/DefaultErrorDisplay.h"
+#include "ui/Dialogs.h"
+#include "ui/LinkLabel.h"
+#include "ui/SaveDialog.h"
+#include "ui/TextFile.h"
+
+// Resources of a static library are registered by name, outside any namespace.
+static void RegisterGlyphs() { Q_INIT_RESOURCE(glyphs); }
+
+namespace velvarin::ui {
+
+namespace {
+
+constexpr QSize kClientSize{680, 561};
+constexpr QSize kGroupBox2Size{665, 251};
+constexpr QSize kGroupBox3Size{665, 203};
+constexpr Anchors kAll = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+constexpr Anchors kLeftTopRight = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge;
+constexpr Anchors kLeftRightBottom = Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge;
+constexpr Anchors kLeftBottom = Qt::LeftEdge | Qt::BottomEdge;
+constexpr Anchors kRightBottom = Qt::RightEdge | Qt::BottomEdge;
+
+struct Glyph {
+    const char* resource;
+    QSize size;  // drawn at its own size, never scaled
+};
+constexpr Glyph kCopyGlyph{":/glyphs/copiar.svg", {17, 17}};
+constexpr Glyph kSaveGlyph{":/glyphs/guardar.svg", {16, 16}};
+constexpr Glyph kEncryptGlyph{":/glyphs/cifrar.svg", {23, 23}};
+constexpr Glyph kDecryptGlyph{":/glyphs/descifrar.svg", {13, 13}};
+constexpr Glyph kCloseGlyph{":/glyphs/cerrar.svg", {17, 22}};
+
+// Shows the wait cursor for as long as it lives.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The key's bytes, wiped on every way out.
+struct KeyBytes {
+    std::string bytes;
+    ~KeyBytes() { Wipe(bytes); }
+};
+
+QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& caption) {
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
+                        const Glyph& glyph) {
+    auto* button = new QPushButton(QIcon(QLatin1String(glyph.resource)), caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setIconSize(glyph.size);
+    button->setToolTip(hint);
+    button->setToolTipDuration(2500);
+    button->setCursor(Qt::PointingHandCursor);
+    // Enter clicks the button that has the focus, as Space does; no button
+    // is the window's default.
+    button->setAutoDefault(true);
+    return button;
+}
+
+QPlainTextEdit* MakeTextBox(QWidget* parent, const char* name) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+// The letter behind "&" in a caption, upper case; nothing when it has none.
+QChar AcceleratorOf(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&') continue;
+        if (caption[i + 1] != u'&') return caption[i + 1].toUpper();
+        ++i;  // "&&" is a plain "&"
+    }
+    return {};
+}
+
+QString WebHost() { return QUrl(QStringLiteral(VELVARIN_WEB_ADDRESS)).host(); }
+
+QString CharacterNotInCodePage(const EUnrepresentableCharacter& e) {
+    return QStringLiteral("el carácter %1").arg(QString::fromStdString(DescribeCharacter(e.codePoint)));
+}
+
+QString KeyCharacterPrompt(const EUnrepresentableCharacter& e) {
+    return QStringLiteral(
+               "La clave contiene %1, que no existe en Windows-1252, el juego de caracteres de los textos "
+               "cifrados. Escriba la clave sin ese carácter.")
+        .arg(CharacterNotInCodePage(e));
+}
+
+// How a prompt names a text that holds such a character, and what for.
+struct CharacterPromptWording {
+    const char* subject;  // "El texto a cifrar"
+    const char* charset;  // where Windows-1252 is used
+    const char* purpose;  // "cifrar el texto"
+};
+
+constexpr char kCipherCharset[] = "el juego de caracteres de los textos cifrados";
+constexpr CharacterPromptWording kSaveWording{"El texto", "el juego de caracteres de los archivos que guarda Velvarin",
+                                              "guardar el texto"};
+
+QString TextCharacterPrompt(const CharacterPromptWording& wording, const QString& text,
+                            const EUnrepresentableCharacter& e) {
+    const TextPlace place = PlaceOfCharacter(text, e.position);
+    return QStringLiteral("%1 contiene %2 en la línea %3, columna %4, que no existe en Windows-1252, %5. "
+                          "Cámbielo o quítelo para poder %6.")
+        .arg(QString::fromUtf8(wording.subject), CharacterNotInCodePage(e))
+        .arg(place.line)
+        .arg(place.column)
+        .arg(QString::fromUtf8(wording.charset), QString::fromUtf8(wording.purpose));
+}
+
+}  // namespace
+
+struct TformMenuPrincipal::Operation {
+    std::string (*run)(std::string text, std::string key);
+    const char* missingKey;
+    const char* missingText;
+    CharacterPromptWording characterPrompt;
+};
+
+const TformMenuPrincipal::Operation TformMenuPrincipal::kEncrypt{
+    &CifrarCadena,
+    "Debe introducir la clave para la encriptación, la misma que utilizará para desencriptar.",
+    "Debe introducir el texto a cifrar.",
+    {"El texto a cifrar", kCipherCharset, "cifrar el texto"},
+};
+
+const TformMenuPrincipal::Operation TformMenuPrincipal::kDecrypt{
+    &DescifrarCadena,
+    "Debe introducir la clave de desencriptación, la misma que utilizó para encriptar.",
+    "Debe introducir el texto a descifrar.",
+    {"El texto a descifrar", kCipherCharset, "descifrar el texto"},
+};
+
+TformMenuPrincipal::TformMenuPrincipal(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+    RegisterGlyphs();
+    setObjectName(QStringLiteral("formMenuPrincipal"));
+    setWindowTitle(QStringLiteral("Velvarin " VELVARIN_VERSION));
+    setFont(WindowFont());
+    BuildLayout();
+    ConnectHandlers();
+    resize(kClientSize);
+    // The first tab stop has the focus when the window first becomes active.
+    opAlgoritmoAES->setFocus();
+}
+
+void TformMenuPrincipal::BuildLayout() {
+    // Created in the layout's order; each control's place is given in pixels
+    // from its parent's top-left corner, at 96 pixels per inch.
+    auto* window = new AnchorLayout(this, kClientSize);
+
+    Label14 = new LinkLabel(QStringLiteral("Más aplicaciones y nuevas versiones en ") + WebHost(), this);
+    Label14->setObjectName(QStringLiteral("Label14"));
+    Label14->setTextFormat(Qt::PlainText);
+    Label14->setAlignment(Qt::AlignCenter);
+    Label14->setCursor(Qt::PointingHandCursor);
+    SetTextColour(Label14, kLinkColour);
+    window->PlaceAlongBottom(Label14, 15);
+
+    GroupBox1 = MakeGroupBox(this, "GroupBox1", QStringLiteral("Algoritmo de cifrado "));
+    window->Place(GroupBox1, {8, 8, 665, 56}, kLeftTopRight);
+    auto* group1 = new AnchorLayout(GroupBox1, {665, 56});
+    opAlgoritmoAES = new QRadioButton(QStringLiteral("AES-256 con codificación base64"), GroupBox1);
+    opAlgoritmoAES->setObjectName(QStringLiteral("opAlgoritmoAES"));
+    opAlgoritmoAES->setChecked(true);
+    group1->Place(opAlgoritmoAES, {32, 25, 201, 17}, kLeftTop);
+
+    GroupBox2 = MakeGroupBox(this, "GroupBox2", QStringLiteral("Clave y texto a cifrar / descifrar "));
+    window->Place(GroupBox2, {8, 73, 665, 251}, kAll);
+    auto* group2 = new AnchorLayout(GroupBox2, kGroupBox2Size);
+    Label1 = MakeLabel(GroupBox2, "Label1", QStringLiteral("Clave"));
+    group2->PlaceAutoSized(Label1, {8, 32});
+    Label2 = MakeLabel(GroupBox2, "Label2", QStringLiteral("Texto a cifrar / descifrar"));
+    group2->PlaceAutoSized(Label2, {8, 64});
+    Label3 = MakeLabel(GroupBox2, "Label3", QStringLiteral("<< La clave es necesaria para cifrar y descifrar el texto"));
+    SetTextColour(Label3, kNoteColour);
+    group2->PlaceAutoSized(Label3, {368, 32});
+
+    txtClave = new QLineEdit(GroupBox2);
+    txtClave->setObjectName(QStringLiteral("txtClave"));
+    txtClave->setMaxLength(32);
+    txtClave->setEchoMode(QLineEdit::Password);
+    auto* keyStyle = new WindowStyle;
+    keyStyle->setParent(txtClave);
+    txtClave->setStyle(keyStyle);
+    group2->Place(txtClave, {39, 29, 322, 21}, kLeftTop);
+
+    mTextoCifrarDescifrar = MakeTextBox(GroupBox2, "mTextoCifrarDescifrar");
+    group2->Place(mTextoCifrarDescifrar, {8, 80, 649, 132}, kAll);
+
+    bGuardarTextoCD = MakeButton(GroupBox2, "bGuardarTextoCD", QStringLiteral("G&uardar"),
+                                 QStringLiteral("Guardar el texto a encriptar/desencriptar en un documento de texto"),
+                                 kSaveGlyph);
+    group2->Place(bGuardarTextoCD, {104, 216, 75, 29}, kLeftBottom);
+    bCopiarTextoCifrar = MakeButton(
+        GroupBox2, "bCopiarTextoCifrar", QStringLiteral("&Copiar"),
+        QStringLiteral("Copia el contenido del texto a cifrar/descifrar al portapapeles de Windows"), kCopyGlyph);
+    group2->Place(bCopiarTextoCifrar, {8, 216, 75, 29}, kLeftBottom);
+    bCifrar = MakeButton(GroupBox2, "bCifrar", QStringLiteral("C&ifrar"),
+                         QStringLiteral("Cifra el texto introducido según la clave indicada"), kEncryptGlyph);
+    group2->Place(bCifrar, {486, 216, 75, 29}, kRightBottom);
+    bDescrifrar = MakeButton(GroupBox2, "bDescrifrar", QStringLiteral("&Descifrar"),
+                             QStringLiteral("Descifra el texto introducido según la clave indicada"), kDecryptGlyph);
+    group2->Place(bDescrifrar, {582, 216, 75, 29}, kRightBottom);
+
+    GroupBox3 = MakeGroupBox(this, "GroupBox3", QStringLiteral("Resultado "));
+    window->Place(GroupBox3, {8, 339, 665, 203}, kLeftRightBottom);
+    auto* group3 = new AnchorLayout(GroupBox3, kGroupBox3Size);
+    mTextoResultado = MakeTextBox(GroupBox3, "mTextoResultado");
+    group3->Place(mTextoResultado, {8, 18, 649, 146}, kAll);
+    bCopiarTextoCifrado =
+        MakeButton(GroupBox3, "bCopiarTextoCifrado", QStringLiteral("C&opiar"),
+                   QStringLiteral("Copia el contenido del resultado al portapapeles de Windows"), kCopyGlyph);
+    group3->Place(bCopiarTextoCifrado, {8, 168, 75, 29}, kLeftBottom);
+    bGuardarTextoResultado =
+        MakeButton(GroupBox3, "bGuardarTextoResultado", QStringLiteral("&Guardar"),
+                   QStringLiteral("Guardar el texto del resultado en un documento de texto"), kSaveGlyph);
+    group3->Place(bGuardarTextoResultado, {104, 168, 75, 29}, kLeftBottom);
+    bCerrar = MakeButton(GroupBox3, "bCerrar", QStringLiteral("C&errar aplicación"),
+                         QStringLiteral("Cierra esta aplicación"), kCloseGlyph);
+    group3->Place(bCerrar, {536, 168, 121, 29}, kRightBottom);
+
+    dlGuardar = new SaveDialog(dialogs_, this);
+    dlGuardar->setObjectName(QStringLiteral("dlGuardar"));
+
+    // Encrypt and decrypt come before copy and save, though they stand to
+    // their right.
+    const QWidget* order[] = {opAlgoritmoAES,         txtClave,     mTextoCifrarDescifrar, bCifrar,
+                              bDescrifrar,            bCopiarTextoCifrar, bGuardarTextoCD, mTextoResultado,
+                              bCopiarTextoCifrado,    bGuardarTextoResultado, bCerrar};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    }
+}
+
+void TformMenuPrincipal::ConnectHandlers() {
+    // Every handler runs through the default error display, so that a
+    // failure is shown before it can reach the toolkit's own code.
+    const auto bind = [this](auto* sender, auto signal, void (TformMenuPrincipal::*handler)()) {
+        connect(sender, signal, this, [this, handler] { RunShowingFailures(dialogs_, this, [this, handler] { (this->*handler)(); }); });
+    };
+    bind(bCifrar, &QPushButton::clicked, &TformMenuPrincipal::bCifrarClick);
+    bind(bDescrifrar, &QPushButton::clicked, &TformMenuPrincipal::bDescrifrarClick);
+    bind(bCopiarTextoCifrar, &QPushButton::clicked, &TformMenuPrincipal::bCopiarTextoCifrarClick);
+    bind(bGuardarTextoCD, &QPushButton::clicked, &TformMenuPrincipal::bGuardarTextoCDClick);
+    bind(bCopiarTextoCifrado, &QPushButton::clicked, &TformMenuPrincipal::bCopiarTextoCifradoClick);
+    bind(bGuardarTextoResultado, &QPushButton::clicked, &TformMenuPrincipal::bGuardarTextoResultadoClick);
+    bind(bCerrar, &QPushButton::clicked, &TformMenuPrincipal::bCerrarClick);
+    bind(static_cast<LinkLabel*>(Label14), &LinkLabel::clicked, &TformMenuPrincipal::Label14Click);
+}
+
+void TformMenuPrincipal::bCerrarClick() { close(); }
+
+void TformMenuPrincipal::bCopiarTextoCifradoClick() { CopyBox(mTextoResultado); }
+
+void TformMenuPrincipal::Label14Click() {
+    // The desktop's browser shows the page; nothing is reported either way.
+    QDesktopServices::openUrl(QUrl(QStringLiteral(VELVARIN_WEB_ADDRESS)));
+}
+
+void TformMenuPrincipal::bCopiarTextoCifrarClick() { CopyBox(mTextoCifrarDescifrar); }
+
+void TformMenuPrincipal::bCifrarClick() { RunOperation(kEncrypt); }
+
+void TformMenuPrincipal::bDescrifrarClick() { RunOperation(kDecrypt); }
+
+void TformMenuPrincipal::bGuardarTextoCDClick() { SaveBox(mTextoCifrarDescifrar); }
+
+void TformMenuPrincipal::bGuardarTextoResultadoClick() { SaveBox(mTextoResultado); }
+
+void TformMenuPrincipal::RunOperation(const Operation& operation) {
+    // The key is tested before the text.
+    if (txtClave->text().isEmpty()) {
+        Prompt(QString::fromUtf8(operation.missingKey), txtClave);
+        return;
+    }
+    const QString text = BoxTextOf(*mTextoCifrarDescifrar);
+    if (text.isEmpty()) {
+        Prompt(QString::fromUtf8(operation.missingText), mTextoCifrarDescifrar);
+        return;
+    }
+
+    KeyBytes key;
+    std::string textBytes;
+    // A character the format cannot carry is named, never replaced.
+    try {
+        key.bytes = KeyTextToBytes(txtClave->text());
+    } catch (const EUnrepresentableCharacter& e) {
+        const QString prompt = KeyCharacterPrompt(e);
+        Prompt(prompt, txtClave);
+        return;
+    }
+    try {
+        textBytes = BoxTextToBytes(text);
+    } catch (const EUnrepresentableCharacter& e) {
+        const QString prompt = TextCharacterPrompt(operation.characterPrompt, text, e);
+        PromptAtCharacter(prompt, mTextoCifrarDescifrar, text, e.position);
+        return;
+    }
+
+    WaitCursor wait;
+    // A failure leaves the result box as it was.
+    const QString result = BytesToBoxText(operation.run(std::move(textBytes), key.bytes));
+    mTextoResultado->setPlainText(result);
+}
+
+void TformMenuPrincipal::CopyBox(QPlainTextEdit* box) {
+    box->selectAll();
+    const QString text = BoxTextOf(*box);
+    // An empty box copies nothing: the clipboard keeps what it held.
+    if (text.isEmpty()) return;
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TformMenuPrincipal::SaveBox(QPlainTextEdit* box) {
+    const QString text = BoxTextOf(*box);
+    std::string bytes;
+    try {
+        bytes = BoxTextToBytes(text);
+    } catch (const EUnrepresentableCharacter& e) {
+        const QString prompt = TextCharacterPrompt(kSaveWording, text, e);
+        PromptAtCharacter(prompt, box, text, e.position);
+        return;
+    }
+    if (!dlGuardar->Execute(this)) return;
+    WaitCursor wait;
+    WriteTextFile(dlGuardar->FileName(), bytes);
+}
+
+void TformMenuPrincipal::Prompt(const QString& text, QWidget* focusAfterwards) {
+    dialogs_.Inform(this, text);
+    focusAfterwards->setFocus(Qt::OtherFocusReason);
+}
+
+void TformMenuPrincipal::PromptAtCharacter(const QString& text, QPlainTextEdit* box, const QString& boxText,
+                                           std::size_t position) {
+    dialogs_.Inform(this, text);
+    // Select the character, so that the user sees which one is meant.
+    const TextPlace place = PlaceOfCharacter(boxText, position);
+    const bool pair = place.index + 1 < boxText.size() && boxText[place.index].isHighSurrogate();
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(static_cast<int>(place.index));
+    cursor.setPosition(static_cast<int>(place.index + (pair ? 2 : 1)), QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void TformMenuPrincipal::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    QWidget* focus = focusWidget();
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        // bCerrar is the cancel button; the text boxes keep Escape for
+        // themselves, and it does nothing there.
+        if (focus != mTextoCifrarDescifrar && focus != mTextoResultado) bCerrar->click();
+        return;
+    }
+    // On a control that takes no typed characters, a button's letter alone
+    // presses it, as Alt with the letter does anywhere.
+    if (qobject_cast<QAbstractButton*>(focus) && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier &&
+        event->text().size() == 1) {
+        const QChar letter = event->text().front().toUpper();
+        for (QPushButton* button : {bCopiarTextoCifrar, bGuardarTextoCD, bCifrar, bDescrifrar, bCopiarTextoCifrado,
+                                    bGuardarTextoResultado, bCerrar}) {
+            if (AcceleratorOf(button->text()) == letter) {
+                button->animateClick();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace velvarin::ui

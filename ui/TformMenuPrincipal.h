@@ -1,0 +1,79 @@
+// The main window: the algorithm it uses, the key field, the input box with
+// copy, save, encrypt and decrypt, the result box with copy, save and close,
+// and the maker's web link along the bottom edge.
+//
+// The controls are public members under their layout names. What the eight
+// click handlers do with texts, files and dialogs lives in plain functions
+// (BoxText, TextFile, SaveDialog); dialogs are reached through `Dialogs`.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace velvarin::ui {
+
+class Dialogs;
+class SaveDialog;
+
+class TformMenuPrincipal final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TformMenuPrincipal(Dialogs& dialogs, QWidget* parent = nullptr);
+
+    QGroupBox* GroupBox1;
+    QRadioButton* opAlgoritmoAES;
+    QGroupBox* GroupBox2;
+    QLabel* Label1;
+    QLineEdit* txtClave;
+    QPlainTextEdit* mTextoCifrarDescifrar;
+    QLabel* Label2;
+    QGroupBox* GroupBox3;
+    QPlainTextEdit* mTextoResultado;
+    QPushButton* bCopiarTextoCifrado;
+    QPushButton* bGuardarTextoResultado;
+    QPushButton* bCerrar;
+    QLabel* Label14;
+    QPushButton* bGuardarTextoCD;
+    QPushButton* bCopiarTextoCifrar;
+    QPushButton* bCifrar;
+    QPushButton* bDescrifrar;
+    QLabel* Label3;
+    SaveDialog* dlGuardar;
+
+public slots:
+    void bCerrarClick();
+    void bCopiarTextoCifradoClick();
+    void Label14Click();
+    void bCopiarTextoCifrarClick();
+    void bCifrarClick();
+    void bDescrifrarClick();
+    void bGuardarTextoCDClick();
+    void bGuardarTextoResultadoClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Operation;
+    static const Operation kEncrypt;
+    static const Operation kDecrypt;
+
+    void BuildLayout();
+    void ConnectHandlers();
+    void RunOperation(const Operation& operation);
+    void CopyBox(QPlainTextEdit* box);
+    void SaveBox(QPlainTextEdit* box);
+    void Prompt(const QString& text, QWidget* focusAfterwards);
+    void PromptAtCharacter(const QString& text, QPlainTextEdit* box, const QString& boxText, std::size_t position);
+
+    Dialogs& dialogs_;
+};
+
+}  // namespace velvarin::ui
