@@ -1,6 +1,7 @@
 #include "ui/TformMenuPrincipal.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -208,6 +209,9 @@ void TformMenuPrincipal::BuildLayout() {
     opAlgoritmoAES = new QRadioButton(QStringLiteral("AES-256 con codificación base64"), GroupBox1);
     opAlgoritmoAES->setObjectName(QStringLiteral("opAlgoritmoAES"));
     opAlgoritmoAES->setChecked(true);
+    // A lone radio button in no group could be clicked off.
+    auto* algorithms = new QButtonGroup(GroupBox1);
+    algorithms->addButton(opAlgoritmoAES);
     group1->Place(opAlgoritmoAES, {32, 25, 201, 17}, kLeftTop);
 
     GroupBox2 = MakeGroupBox(this, "GroupBox2", QStringLiteral("Clave y texto a cifrar / descifrar "));

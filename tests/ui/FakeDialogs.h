@@ -1,0 +1,49 @@
+// Answers the window's dialogs in place of a user and records what they showed.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "ui/Dialogs.h"
+
+class FakeDialogs final : public velvarin::ui::Dialogs {
+public:
+    struct ErrorBox {
+        QString caption;
+        QString text;
+    };
+
+    QStringList prompts;
+    QList<ErrorBox> errors;
+    QList<velvarin::ui::SaveFileRequest> saveRequests;
+    // The user's answers to the next save dialogs; an answer without a file
+    // name, or none left, cancels.
+    QList<velvarin::ui::SaveFileChoice> saveAnswers;
+    // Runs while a dialog is open, as the user looks at it.
+    std::function<void()> whileOpen;
+
+    void Inform(QWidget*, const QString& text) override {
+        prompts << text;
+        if (whileOpen) whileOpen();
+    }
+
+    std::optional<velvarin::ui::SaveFileChoice> AskSaveFile(QWidget*,
+                                                            const velvarin::ui::SaveFileRequest& request) override {
+        saveRequests << request;
+        if (whileOpen) whileOpen();
+        if (saveAnswers.isEmpty()) return std::nullopt;
+        const velvarin::ui::SaveFileChoice answer = saveAnswers.takeFirst();
+        if (answer.fileName.isEmpty()) return std::nullopt;
+        return answer;
+    }
+
+    void ShowError(QWidget*, const QString& caption, const QString& text) override {
+        errors << ErrorBox{caption, text};
+        if (whileOpen) whileOpen();
+    }
+
+    bool Untouched() const { return prompts.isEmpty() && errors.isEmpty() && saveRequests.isEmpty(); }
+};
