@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <array>
 #include <cstdint>
 
 #include "charset/Windows1252.h"
@@ -12,6 +13,16 @@ namespace {
 
 constexpr char16_t kLineSeparator = 0x2028;
 constexpr char16_t kParagraphSeparator = 0x2029;
+
+// The character of every Windows-1252 byte, looked up once.
+const std::array<char16_t, 256>& CharacterOfByte() {
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b) t[b] = static_cast<char16_t>(Windows1252ToCodePoint(static_cast<std::uint8_t>(b)));
+        return t;
+    }();
+    return table;
+}
 
 bool IsLineBreak(char16_t c) { return c == u'\n' || c == kParagraphSeparator || c == kLineSeparator; }
 
@@ -61,13 +72,14 @@ std::string KeyTextToBytes(QStringView text) { return ToWindows1252(text, false)
 
 QString BytesToBoxText(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\0'));
+    const auto& characterOf = CharacterOfByte();
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* out = text.data();
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     qsizetype length = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
         if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        out[length++] = QChar(static_cast<char16_t>(Windows1252ToCodePoint(byte)));
+        out[length++] = characterOf[byte];
     }
     text.truncate(length);
     return text;
