@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# A user at the real window: types the key and a text with real key events,
+# encrypts with Alt+I, copies the result with Alt+O, and gets the same
+# encrypted text as velvarin-cli gives; then pastes it into the input box,
+# decrypts with Alt+D and gets the text back; Alt+E closes with exit code 0.
+#   end-to-end.sh VELVARIN VELVARIN_CLI      (run with DISPLAY set, see with-xvfb.sh)
+set -euo pipefail
+source "$(dirname "$0")/x11-helpers.sh"
+velvarin=$1
+cli=$2
+# The key is typed blind, so it keeps to keys of the US layout; characters
+# outside it are typed by remapping a key, which may lose one now and then.
+key='Clave de prueba, 2024!'
+text=$'Hola, año nuevo: ¿qué tal?\n€ 100 — «comillas» y “otras”\núltima línea'
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Presses the keys $1 (a copy command among them) and prints what they put on
+# the clipboard; tries again while the clipboard stays as it was.
+copied_by() {
+  local placeholder='<nada copiado>' now
+  printf '%s' "$placeholder" | xclip -selection clipboard -i >/dev/null 2>&1
+  for _ in 1 2 3 4 5; do
+    xdotool key --delay 50 $1
+    for _ in $(seq 20); do
+      now=$(xclip -o -selection clipboard 2>/dev/null || true)
+      if [[ $now != "$placeholder" ]]; then
+        xclip -o -selection clipboard
+        return 0
+      fi
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
+"$velvarin" &
+pid=$!
+window=$(find_window '^Velvarin 1\.0\.3\.39$') || fail "no window"
+xdotool windowfocus --sync "$window"
+
+# The focus starts on the radio button: one Tab reaches the key field, one more the input box.
+xdotool key --delay 50 Tab
+type_text "$key"
+xdotool key --delay 50 Tab
+# The text is typed again (over itself) until Alt+C shows it all arrived.
+for _ in 1 2 3; do
+  xdotool key --delay 50 ctrl+a
+  type_text "$text"
+  typed=$(copied_by alt+c) || fail "Alt+C copied nothing"
+  [[ $typed == "$text" ]] && break
+done
+[[ $typed == "$text" ]] || fail "the text did not arrive as typed: $typed"
+
+xdotool key --delay 50 alt+i
+copied_by alt+o >"$work/window" || fail "Alt+O copied nothing"
+
+printf '%s' "$text" | VELVARIN_CLAVE="$key" "$cli" cifrar | tr -d '\r' >"$work/cli"
+cmp "$work/window" "$work/cli" || fail "the window's result differs from velvarin-cli's: $(cat "$work/window")"
+
+# Back again: the encrypted text into the input box, decrypt, copy the result.
+printf '%s' "$(cat "$work/window")" | xclip -selection clipboard -i >/dev/null 2>&1
+xdotool key --delay 50 ctrl+a ctrl+v alt+d
+decrypted=$(copied_by alt+o) || fail "the decrypted text was not copied"
+[[ $decrypted == "$text" ]] || fail "decrypted: $decrypted"
+
+xdotool key --delay 50 alt+e
+wait_for_exit "$pid"
+[[ $exit_code == 0 ]] || fail "exit code $exit_code"
+echo "PASS: end-to-end test"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The real program under a real X server: it opens its window, captioned
+# "Velvarin 1.0.3.39", 680 x 561 client pixels times the screen's scale
+# factor, centred, with the window class velvarin and its icon; Escape closes
+# it with exit code 0.
+#   smoke.sh VELVARIN [SCALE]      (run with DISPLAY set, see with-xvfb.sh)
+set -euo pipefail
+source "$(dirname "$0")/x11-helpers.sh"
+velvarin=$1
+scale=${2:-1}
+
+QT_SCALE_FACTOR=$scale "$velvarin" &
+pid=$!
+window=$(find_window '^Velvarin 1\.0\.3\.39$') || fail "no window captioned Velvarin 1.0.3.39"
+
+width=$(window_info "$window" Width)
+height=$(window_info "$window" Height)
+[[ $width == $((680 * scale)) && $height == $((561 * scale)) ]] ||
+  fail "client size ${width}x${height}, expected $((680 * scale))x$((561 * scale))"
+
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+left=$(window_info "$window" 'Absolute upper-left X')
+top=$(window_info "$window" 'Absolute upper-left Y')
+dx=$((2 * left + width - screen_width))
+dy=$((2 * top + height - screen_height))
+((${dx#-} <= 4 && ${dy#-} <= 4)) || fail "window at $left,$top is not centred"
+
+class=$(xprop -id "$window" WM_CLASS)
+[[ $class == *'"velvarin", "Velvarin"'* ]] || fail "window class: $class"
+[[ $(xprop -id "$window" _NET_WM_ICON) == *CARDINAL* ]] || fail "the window shows no icon"
+
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers Escape
+wait_for_exit "$pid"
+[[ $exit_code == 0 ]] || fail "exit code $exit_code after Escape"
+echo "PASS: smoke test at scale $scale"

@@ -1,0 +1,52 @@
+# Helpers for driving the real program under an X server (sourced by the tests).
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Prints the id of the visible window whose caption matches $1, waiting up to 10 s.
+find_window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    if [[ -n $id ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Prints one field of xwininfo for window $1 ("Width", "Height", "Absolute upper-left X").
+window_info() {
+  xwininfo -id "$1" | sed -n "s/^ *$2: *//p"
+}
+
+# Types text with real key events, a Return key for each line break (xdotool
+# would send a line feed key, which no text box takes for a new line).
+type_text() {
+  local first=1 line
+  while IFS= read -r line || [[ -n $line ]]; do
+    ((first)) || xdotool key --delay 50 Return
+    first=0
+    [[ -z $line ]] || xdotool type --delay 30 "$line"
+  done <<<"$1"
+}
+
+# Waits up to 10 s for child process $1 to end and sets exit_code to its exit
+# code, or to "still running".
+wait_for_exit() {
+  exit_code="still running"
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    kill "$1"
+    return 0
+  fi
+  exit_code=0
+  wait "$1" || exit_code=$?
+}
