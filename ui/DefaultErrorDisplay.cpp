@@ -24,16 +24,8 @@ QString ErrorBoxText(const QString& message) {
     return message;
 }
 
-void RunShowingFailures(Dialogs& dialogs, QWidget* parent, const std::function<void()>& handler) {
-    QString text;
-    try {
-        handler();
-        return;
-    } catch (...) {
-        text = ErrorBoxText(FailureMessage(std::current_exception()));
-    }
-    // Shown once the failure is left behind: the box runs its own event loop.
-    dialogs.ShowError(parent, QString::fromUtf8(kApplicationTitle), text);
+void ShowFailure(Dialogs& dialogs, QWidget* parent, std::exception_ptr failure) {
+    dialogs.ShowError(parent, QString::fromUtf8(kApplicationTitle), ErrorBoxText(FailureMessage(failure)));
 }
 
 }  // namespace velvarin::ui

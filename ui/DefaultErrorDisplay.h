@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <exception>
-#include <functional>
 
 class QWidget;
 
@@ -23,9 +22,24 @@ QString FailureMessage(std::exception_ptr failure);
 // and its last character's code is greater than that of ".".
 QString ErrorBoxText(const QString& message);
 
+// Shows a failure in the application's error box: caption "Velvarin", stop
+// icon, one OK button, the message with its full stop.
+void ShowFailure(Dialogs& dialogs, QWidget* parent, std::exception_ptr failure);
+
 // Runs an event handler. A failure that leaves it is shown by the default
-// error display (caption "Velvarin", stop icon, one OK button) over `parent`,
-// and does not go further.
-void RunShowingFailures(Dialogs& dialogs, QWidget* parent, const std::function<void()>& handler);
+// error display over `parent`, and does not go further. This is the one place
+// that catches such failures.
+template <typename Handler>
+void RunShowingFailures(Dialogs& dialogs, QWidget* parent, Handler&& handler) {
+    std::exception_ptr failure;
+    try {
+        handler();
+        return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Shown once the handler is left behind: the box runs its own event loop.
+    ShowFailure(dialogs, parent, failure);
+}
 
 }  // namespace velvarin::ui

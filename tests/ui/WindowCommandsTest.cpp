@@ -501,6 +501,9 @@ private slots:
         QTest::newRow("U on the radio button") << "opAlgoritmoAES" << int(Qt::Key_U) << none << "save";
         QTest::newRow("E on a button") << "bCopiarTextoCifrado" << int(Qt::Key_E) << none << "close";
         QTest::newRow("other letter on a button") << "bCifrar" << int(Qt::Key_X) << none << "nothing";
+        QTest::newRow("Enter on a button") << "bDescrifrar" << int(Qt::Key_Return) << none << "decrypt";
+        QTest::newRow("Space on a button") << "bCifrar" << int(Qt::Key_Space) << none << "encrypt";
+        QTest::newRow("Enter in the key: no default button") << "txtClave" << int(Qt::Key_Return) << none << "nothing";
         QTest::newRow("D typed into the key") << "txtClave" << int(Qt::Key_D) << none << "typed key";
         QTest::newRow("D typed into the input") << "mTextoCifrarDescifrar" << int(Qt::Key_D) << none << "typed input";
         QTest::newRow("Alt+D in the input") << "mTextoCifrarDescifrar" << int(Qt::Key_D) << alt << "decrypt";

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program under a real X server: it opens its window, captioned
 # "Velvarin 1.0.3.39", 680 x 561 client pixels times the screen's scale
-# factor, centred, with the window class velvarin and its icon; Escape closes
-# it with exit code 0.
+# factor, centred, with the window class velvarin and its icon, and no core
+# dump allowed; Escape closes it with exit code 0.
 #   smoke.sh VELVARIN [SCALE]      (run with DISPLAY set, see with-xvfb.sh)
 set -euo pipefail
 source "$(dirname "$0")/x11-helpers.sh"
@@ -28,6 +28,10 @@ dy=$((2 * top + height - screen_height))
 class=$(xprop -id "$window" WM_CLASS)
 [[ $class == *'"velvarin", "Velvarin"'* ]] || fail "window class: $class"
 [[ $(xprop -id "$window" _NET_WM_ICON) == *CARDINAL* ]] || fail "the window shows no icon"
+
+# Core dumps are off: they would hold the key.
+[[ $(awk '/^Max core file size/ {print $5, $6}' "/proc/$pid/limits") == "0 0" ]] ||
+  fail "core dumps allowed: $(grep 'Max core' "/proc/$pid/limits")"
 
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers Escape
