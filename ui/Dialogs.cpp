@@ -16,6 +16,13 @@ void SetOnlyButton(QMessageBox& box) {
     box.setEscapeButton(accept);
 }
 
+// Gives the keyboard back to the window that opened a dialog. Window managers
+// do so themselves; without one (a bare X server) the window would stay
+// inactive and its Alt+letter keys and hints would not work.
+void Reactivate(QWidget* parent) {
+    if (parent) parent->window()->activateWindow();
+}
+
 }  // namespace
 
 void ConfigureInformationBox(QMessageBox& box, const QString& text) {
@@ -52,12 +59,15 @@ void QtDialogs::Inform(QWidget* parent, const QString& text) {
     QMessageBox box(parent);
     ConfigureInformationBox(box, text);
     box.exec();
+    Reactivate(parent);
 }
 
 std::optional<SaveFileChoice> QtDialogs::AskSaveFile(QWidget* parent, const SaveFileRequest& request) {
     QFileDialog dialog(parent);
     ConfigureSaveFileDialog(dialog, request);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    Reactivate(parent);
+    if (!accepted) return std::nullopt;
     return SaveFileChoice{dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
 }
 
@@ -65,6 +75,7 @@ void QtDialogs::ShowError(QWidget* parent, const QString& caption, const QString
     QMessageBox box(parent);
     ConfigureErrorBox(box, caption, text);
     box.exec();
+    Reactivate(parent);
 }
 
 }  // namespace velvarin::ui

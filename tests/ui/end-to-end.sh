@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A user at the real window: types the key and a text with real key events,
-# encrypts with Alt+I, copies the result with Alt+O, and gets the same
-# encrypted text as velvarin-cli gives; then pastes it into the input box,
-# decrypts with Alt+D and gets the text back; Alt+E closes with exit code 0.
+# A user at the real window: is asked for the key, types it and a text with
+# real key events, encrypts with Alt+I, copies the result with Alt+O, and gets
+# the same encrypted text as velvarin-cli gives; then pastes it into the input
+# box, decrypts with Alt+D and gets the text back; Alt+E closes with exit
+# code 0.
 #   end-to-end.sh VELVARIN VELVARIN_CLI      (run with DISPLAY set, see with-xvfb.sh)
 set -euo pipefail
 source "$(dirname "$0")/x11-helpers.sh"
@@ -40,8 +41,11 @@ pid=$!
 window=$(find_window '^Velvarin 1\.0\.3\.39$') || fail "no window"
 xdotool windowfocus --sync "$window"
 
-# The focus starts on the radio button: one Tab reaches the key field, one more the input box.
-xdotool key --delay 50 Tab
+# Encrypting without a key gives a prompt; once it is closed with Enter the
+# focus is in the key field, and the window takes keys again.
+xdotool key --delay 50 alt+i
+find_window '^Información$' >/dev/null || fail "no prompt for the missing key"
+xdotool key --delay 50 Return
 type_text "$key"
 xdotool key --delay 50 Tab
 # The text is typed again (over itself) until Alt+C shows it all arrived.
