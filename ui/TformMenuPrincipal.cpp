@@ -34,6 +34,7 @@ namespace velvarin::ui {
 namespace {
 
 constexpr QSize kClientSize{680, 561};
+constexpr QSize kGroupBox1Size{665, 56};
 constexpr QSize kGroupBox2Size{665, 251};
 constexpr QSize kGroupBox3Size{665, 203};
 constexpr Anchors kAll = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
@@ -55,7 +56,11 @@ constexpr Glyph kCloseGlyph{":/glyphs/cerrar.svg", {17, 22}};
 // Shows the wait cursor for as long as it lives.
 class WaitCursor {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    WaitCursor() {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The display gets the new cursor now, not once the work is done.
+        QGuiApplication::sync();
+    }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
@@ -204,8 +209,8 @@ void TformMenuPrincipal::BuildLayout() {
     window->PlaceAlongBottom(Label14, 15);
 
     GroupBox1 = MakeGroupBox(this, "GroupBox1", QStringLiteral("Algoritmo de cifrado "));
-    window->Place(GroupBox1, {8, 8, 665, 56}, kLeftTopRight);
-    auto* group1 = new AnchorLayout(GroupBox1, {665, 56});
+    window->Place(GroupBox1, {{8, 8}, kGroupBox1Size}, kLeftTopRight);
+    auto* group1 = new AnchorLayout(GroupBox1, kGroupBox1Size);
     opAlgoritmoAES = new QRadioButton(QStringLiteral("AES-256 con codificación base64"), GroupBox1);
     opAlgoritmoAES->setObjectName(QStringLiteral("opAlgoritmoAES"));
     opAlgoritmoAES->setChecked(true);
@@ -215,7 +220,7 @@ void TformMenuPrincipal::BuildLayout() {
     group1->Place(opAlgoritmoAES, {32, 25, 201, 17}, kLeftTop);
 
     GroupBox2 = MakeGroupBox(this, "GroupBox2", QStringLiteral("Clave y texto a cifrar / descifrar "));
-    window->Place(GroupBox2, {8, 73, 665, 251}, kAll);
+    window->Place(GroupBox2, {{8, 73}, kGroupBox2Size}, kAll);
     auto* group2 = new AnchorLayout(GroupBox2, kGroupBox2Size);
     Label1 = MakeLabel(GroupBox2, "Label1", QStringLiteral("Clave"));
     group2->PlaceAutoSized(Label1, {8, 32});
@@ -253,7 +258,7 @@ void TformMenuPrincipal::BuildLayout() {
     group2->Place(bDescrifrar, {582, 216, 75, 29}, kRightBottom);
 
     GroupBox3 = MakeGroupBox(this, "GroupBox3", QStringLiteral("Resultado "));
-    window->Place(GroupBox3, {8, 339, 665, 203}, kLeftRightBottom);
+    window->Place(GroupBox3, {{8, 339}, kGroupBox3Size}, kLeftRightBottom);
     auto* group3 = new AnchorLayout(GroupBox3, kGroupBox3Size);
     mTextoResultado = MakeTextBox(GroupBox3, "mTextoResultado");
     group3->Place(mTextoResultado, {8, 18, 649, 146}, kAll);
