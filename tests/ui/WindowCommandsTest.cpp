@@ -213,8 +213,8 @@ private slots:
         QCOMPARE(Input(), text);
     }
 
-    // The original would have replaced such a character silently, and the
-    // text would not have decrypted to what the user typed.
+    // Replaced silently, as a plain code-page conversion would do, such a
+    // character would be lost: the text would not decrypt to what was typed.
     void characterOutsideWindows1252IsNamed_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("key");
