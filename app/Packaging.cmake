@@ -53,16 +53,19 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link come from dpkg-shlibdeps (package dpkg-dev) when it is there.
 # Qt loads its plugins at run time, where no linker sees them: the SVG plugins that draw the
-# glyphs and the icon are named by hand (the X11 platform plugin comes with libqt6gui6).
+# glyphs and the icon are named by hand (the X11 platform plugin comes with libqt6gui6), and so is
+# the window's font, which Qt finds through fontconfig.
 find_program(VELVARIN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 mark_as_advanced(VELVARIN_DPKG_SHLIBDEPS)
 if(VELVARIN_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6 (>= 6.4)")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6 (>= 6.4), fonts-liberation2")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4)")
+      "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), fonts-liberation2")
 endif()
+# Qt's own dialog texts (buttons, the save dialog) in Spanish.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 include(CPack)
 
