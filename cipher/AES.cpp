@@ -1,10 +1,16 @@
 // Portable AES-256. This is the reference the whole system is measured
-// against: plain table lookups and field products through log tables.
-// Table lookups indexed by secret bytes are NOT constant-time; the time taken
-// can depend on the key and the text through the cache.
+// against, and the path taken where the processor has no AES instructions:
+// plain table lookups and field products through log tables.
+//
+// NOT constant-time: SBox, InvSBox and the log tables are indexed by bytes of
+// the key and the text, so the time taken can depend on them through the
+// cache. The hardware paths (CipherPath.h) do not look anything up.
 #include "cipher/AES.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "cipher/CipherKernels.h"
 
 namespace velvarin {
 
@@ -98,6 +104,7 @@ const std::uint8_t LogTable[256] = {VELVARIN_TABLE256(kLogTables.log)};
 #undef VELVARIN_TABLE256
 #undef VELVARIN_ROW16
 
+// Secret-indexed lookups, and a branch on zero: not constant-time.
 std::uint8_t GFMul(std::uint8_t a, std::uint8_t b) {
     if (a == 0 || b == 0) return 0;
     unsigned sum = unsigned{LogTable[a]} + unsigned{LogTable[b]};  // 2..510
@@ -214,7 +221,9 @@ void DecryptBlock(TBlock128& block, const TRoundKeys& w) {
     AddRoundKey(block, w, 0);
 }
 
-void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
+namespace detail {
+
+void PortableEncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
     for (std::size_t i = 0; i < count; ++i) {
         TBlock128 b;
         std::memcpy(b.data(), in + 16 * i, 16);
@@ -223,7 +232,7 @@ void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
     }
 }
 
-void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
+void PortableDecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
     for (std::size_t i = 0; i < count; ++i) {
         TBlock128 b;
         std::memcpy(b.data(), in + 16 * i, 16);
@@ -232,25 +241,44 @@ void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
     }
 }
 
-namespace {
+void HardwareEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys) {
+    for (int r = 0; r < 15; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const std::uint32_t k = w[4 * r + c];
+            keys.round[r][4 * c] = static_cast<std::uint8_t>(k >> 24);
+            keys.round[r][4 * c + 1] = static_cast<std::uint8_t>(k >> 16);
+            keys.round[r][4 * c + 2] = static_cast<std::uint8_t>(k >> 8);
+            keys.round[r][4 * c + 3] = static_cast<std::uint8_t>(k);
+        }
+    }
+}
 
-using BlocksFunction = void (*)(const std::uint8_t*, std::uint8_t*, std::size_t, const TRoundKeys&);
+}  // namespace detail
+
+namespace {
 
 // Reads the source a chunk at a time rather than 16 bytes at a time. The
 // output is the same as a block-by-block loop: every read's whole blocks, and
 // a read that ends in 1 to 15 bytes gives one more block filled up with zeros.
-void RunStream(ByteSource& source, ByteSink& destination, const TRoundKeys& w, BlocksFunction blocks) {
-    constexpr std::size_t kChunk = 16 * 256;
+// The chunk stays in the first-level cache while the cipher runs over it.
+void RunStream(ByteSource& source, ByteSink& destination, const TRoundKeys& w, detail::BlocksFunction blocks) {
+    constexpr std::size_t kChunk = 16 * 1024;
     alignas(64) std::uint8_t chunk[kChunk];
+    std::size_t used = 0;  // how much of the chunk ever held text, to wipe
+    struct Wipe {
+        std::uint8_t* chunk;
+        std::size_t& used;
+        ~Wipe() { SecureWipe(chunk, used); }
+    } wipe{chunk, used};
     for (;;) {
         std::size_t n = source.Read(chunk, kChunk);
         if (n == 0) break;
         std::size_t rounded = (n + 15) & ~std::size_t{15};
+        used = std::max(used, rounded);
         std::memset(chunk + n, 0, rounded - n);
         blocks(chunk, chunk, rounded / 16, w);
         destination.WriteExact(chunk, rounded);
     }
-    SecureWipe(chunk, sizeof chunk);
 }
 
 }  // namespace

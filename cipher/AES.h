@@ -50,7 +50,8 @@ void EncryptBlock(TBlock128& block, const TRoundKeys& w);
 void DecryptBlock(TBlock128& block, const TRoundKeys& w);
 
 // Enciphers (deciphers) `count` whole 16-byte blocks from `in` to `out`,
-// each on its own; `in` and `out` may be the same buffer.
+// each on its own, on the cipher path in use (cipher/CipherPath.h); `in` and
+// `out` are the same buffer or do not overlap.
 void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
 void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
 

@@ -1,15 +1,25 @@
+// The scalar codec, which is the reference for the other paths, and the
+// dispatch to the line functions of the path in use. The fast paths only ever
+// take whole lines of plain alphabet characters at group boundaries; every
+// other character goes through the scalar state machine below, so what is
+// accepted and what is rejected never depends on the path.
 #include "codec/Base64.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <new>
-#include <vector>
+
+#include "codec/Base64Kernels.h"
 
 namespace velvarin {
 
 namespace {
 
+using detail::kLineBytes;
+using detail::kLineChars;
+
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::size_t kLineChars = 64;
-constexpr std::size_t kLineBytes = kLineChars / 4 * 3;  // 48 bytes make one full line
 
 enum : std::int8_t { kInvalid = -1, kSpace = -2, kFill = -3 };
 
@@ -40,48 +50,43 @@ char* EncodeGroups(const std::uint8_t* in, std::size_t groups, char* out) {
     return out;
 }
 
-// Decodes without white space checks to `out`; false when the text is not
-// Base64 as the header describes.
-bool DecodeInto(std::string_view text, std::vector<std::uint8_t>& out) {
-    std::uint32_t acc = 0;
-    int pending = 0;  // characters of the current group
-    int fill = 0;     // "=" seen so far
-    for (unsigned char c : text) {
-        const std::int8_t v = kDecode.value[c];
-        if (v >= 0) {
-            if (fill != 0) return false;  // data after the fill
-            acc = (acc << 6) | static_cast<std::uint32_t>(v);
-            if (++pending == 4) {
-                out.push_back(static_cast<std::uint8_t>(acc >> 16));
-                out.push_back(static_cast<std::uint8_t>(acc >> 8));
-                out.push_back(static_cast<std::uint8_t>(acc));
-                acc = 0;
-                pending = 0;
-            }
-        } else if (v == kFill) {
-            if (++fill > 2) return false;
-        } else if (v == kInvalid) {
-            return false;
-        }
+// The last line: 1 to 47 bytes, their fill and CR LF.
+char* EncodeLastLine(const std::uint8_t* data, std::size_t count, char* out) {
+    out = EncodeGroups(data, count / 3, out);
+    data += count / 3 * 3;
+    switch (count % 3) {
+        case 1:
+            *out++ = kAlphabet[data[0] >> 2];
+            *out++ = kAlphabet[(data[0] & 3) << 4];
+            *out++ = '=';
+            *out++ = '=';
+            break;
+        case 2:
+            *out++ = kAlphabet[data[0] >> 2];
+            *out++ = kAlphabet[((data[0] & 3) << 4) | (data[1] >> 4)];
+            *out++ = kAlphabet[(data[1] & 15) << 2];
+            *out++ = '=';
+            break;
     }
-    switch (pending) {
-        case 0:
-            return fill == 0;
-        case 2:  // one byte, 4 fill bits
-            if (fill != 2 || (acc & 0xF) != 0) return false;
-            out.push_back(static_cast<std::uint8_t>(acc >> 4));
-            return true;
-        case 3:  // two bytes, 2 fill bits
-            if (fill != 1 || (acc & 0x3) != 0) return false;
-            out.push_back(static_cast<std::uint8_t>(acc >> 10));
-            out.push_back(static_cast<std::uint8_t>(acc >> 2));
-            return true;
-        default:
-            return false;
-    }
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
 }
 
 }  // namespace
+
+namespace detail {
+
+char* ScalarEncodeLines(const std::uint8_t* in, std::size_t lines, char* out) {
+    for (std::size_t i = 0; i < lines; ++i, in += kLineBytes) {
+        out = EncodeGroups(in, kLineBytes / 3, out);
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    return out;
+}
+
+}  // namespace detail
 
 std::size_t Base64EncodedSize(std::size_t byteCount) {
     const std::size_t chars = (byteCount + 2) / 3 * 4;
@@ -89,49 +94,114 @@ std::size_t Base64EncodedSize(std::size_t byteCount) {
     return chars + 2 * lines;
 }
 
+char* Base64EncodeTo(const std::uint8_t* data, std::size_t count, char* out) {
+    const std::size_t lines = count / kLineBytes;
+    out = detail::ActiveCodecKernels().encodeLines(data, lines, out);
+    count -= lines * kLineBytes;
+    if (count > 0) out = EncodeLastLine(data + lines * kLineBytes, count, out);
+    return out;
+}
+
 std::string Base64Encode(const std::uint8_t* data, std::size_t count) {
+    const std::size_t size = Base64EncodedSize(count);
     std::string text;
     try {
-        text.resize(Base64EncodedSize(count));
+        text.reserve(size);
     } catch (const std::length_error&) {
         throw std::bad_alloc();
     }
-    char* out = text.data();
-    while (count >= kLineBytes) {
-        out = EncodeGroups(data, kLineBytes / 3, out);
-        *out++ = '\r';
-        *out++ = '\n';
-        data += kLineBytes;
-        count -= kLineBytes;
-    }
-    if (count > 0) {
-        out = EncodeGroups(data, count / 3, out);
-        data += count / 3 * 3;
-        switch (count % 3) {
-            case 1:
-                *out++ = kAlphabet[data[0] >> 2];
-                *out++ = kAlphabet[(data[0] & 3) << 4];
-                *out++ = '=';
-                *out++ = '=';
-                break;
-            case 2:
-                *out++ = kAlphabet[data[0] >> 2];
-                *out++ = kAlphabet[((data[0] & 3) << 4) | (data[1] >> 4)];
-                *out++ = kAlphabet[(data[1] & 15) << 2];
-                *out++ = '=';
-                break;
-        }
-        *out++ = '\r';
-        *out++ = '\n';
+    // Grown a piece at a time, so that each fresh page is written while the
+    // piece is still in the cache, rather than zeroed first and written later.
+    constexpr std::size_t kPieceBytes = kLineBytes * 1024;
+    while (count > 0) {
+        const std::size_t piece = std::min(count, kPieceBytes);
+        const std::size_t at = text.size();
+        text.resize(at + Base64EncodedSize(piece));
+        Base64EncodeTo(data, piece, text.data() + at);
+        data += piece;
+        count -= piece;
     }
     return text;
 }
 
+Base64Decoder::Base64Decoder(std::string_view text) : next_(text.data()), end_(text.data() + text.size()) {}
+
+std::size_t Base64Decoder::Next(std::uint8_t* out, std::size_t room) {
+    if (state_ != State::Running) return 0;
+    const detail::DecodeLinesFunction decodeLines = detail::ActiveCodecKernels().decodeLines;
+    std::uint8_t* o = out;
+    std::uint8_t* const oEnd = out + room;
+    for (;;) {
+        if (decodeLines != nullptr && pending_ == 0 && fill_ == 0 && scalarRun_ == 0 &&
+            static_cast<std::size_t>(end_ - next_) >= kLineChars && static_cast<std::size_t>(oEnd - o) >= kLineBytes) {
+            const std::size_t lines = decodeLines(next_, end_, o, static_cast<std::size_t>(oEnd - o) / kLineBytes);
+            o += lines * kLineBytes;
+            // A stretch the lines function would not take goes the scalar way.
+            if (lines == 0) scalarRun_ = kLineChars;
+        }
+        if (oEnd - o < 3) return static_cast<std::size_t>(o - out);
+        if (next_ == end_) break;
+
+        const std::int8_t v = kDecode.value[static_cast<unsigned char>(*next_++)];
+        if (scalarRun_ > 0) --scalarRun_;
+        if (v >= 0) {
+            if (fill_ != 0) {  // data after the fill
+                state_ = State::Rejected;
+                return 0;
+            }
+            acc_ = (acc_ << 6) | static_cast<std::uint32_t>(v);
+            if (++pending_ == 4) {
+                *o++ = static_cast<std::uint8_t>(acc_ >> 16);
+                *o++ = static_cast<std::uint8_t>(acc_ >> 8);
+                *o++ = static_cast<std::uint8_t>(acc_);
+                acc_ = 0;
+                pending_ = 0;
+            }
+        } else if (v == kFill) {
+            if (++fill_ > 2) {
+                state_ = State::Rejected;
+                return 0;
+            }
+        } else if (v == kInvalid) {
+            state_ = State::Rejected;
+            return 0;
+        }
+    }
+
+    // The end of the text: the last group and its fill.
+    bool accepted = false;
+    switch (pending_) {
+        case 0:
+            accepted = fill_ == 0;
+            break;
+        case 2:  // one byte, 4 fill bits
+            accepted = fill_ == 2 && (acc_ & 0xF) == 0;
+            if (accepted) *o++ = static_cast<std::uint8_t>(acc_ >> 4);
+            break;
+        case 3:  // two bytes, 2 fill bits
+            accepted = fill_ == 1 && (acc_ & 0x3) == 0;
+            if (accepted) {
+                *o++ = static_cast<std::uint8_t>(acc_ >> 10);
+                *o++ = static_cast<std::uint8_t>(acc_ >> 2);
+            }
+            break;
+        default:
+            break;
+    }
+    state_ = accepted ? State::Accepted : State::Rejected;
+    return accepted ? static_cast<std::size_t>(o - out) : 0;
+}
+
 void Base64Decode(std::string_view text, ByteSink& destination) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() / 4 * 3 + 3);
-    if (!DecodeInto(text, bytes)) return;
-    destination.WriteExact(bytes.data(), bytes.size());
+    // One buffer for the whole result, so that it goes out in one write and
+    // nothing goes out for a rejected text.
+    const std::size_t room = Base64DecodedSizeBound(text.size()) + 3;
+    const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[room]);
+    Base64Decoder decoder(text);
+    std::size_t size = 0;
+    while (std::size_t n = decoder.Next(bytes.get() + size, room - size)) size += n;
+    if (!decoder.Accepted()) return;
+    destination.WriteExact(bytes.get(), size);
 }
 
 }  // namespace velvarin

@@ -19,6 +19,12 @@ std::size_t Base64EncodedSize(std::size_t byteCount);
 // The Base64 text of `count` bytes at `data`. 0 bytes give the empty text.
 std::string Base64Encode(const std::uint8_t* data, std::size_t count);
 
+// Writes the Base64 text of `count` bytes at `data` to `out`, which has room
+// for Base64EncodedSize(count) characters, and returns the position after it.
+// A count that is a multiple of 48 gives whole lines, so a long run of bytes
+// can be encoded piece by piece: pieces of 48k bytes, then the rest.
+char* Base64EncodeTo(const std::uint8_t* data, std::size_t count, char* out);
+
 // Decodes `text` and writes its bytes to `destination` with one exact write.
 // A text that is not Base64 writes nothing and raises nothing.
 //
@@ -28,5 +34,38 @@ std::string Base64Encode(const std::uint8_t* data, std::size_t count);
 // character, and fill bits that are not zero; so every accepted text is the
 // encoder's text with its white space changed.
 void Base64Decode(std::string_view text, ByteSink& destination);
+
+// The most bytes a text of `textSize` characters can decode to.
+inline std::size_t Base64DecodedSizeBound(std::size_t textSize) { return textSize / 4 * 3; }
+
+// Decodes one text piece by piece into buffers the caller owns, accepting and
+// rejecting exactly as Base64Decode does. The text must outlive the decoder.
+//
+//     Base64Decoder decoder(text);
+//     while (std::size_t n = decoder.Next(buffer, size)) use(buffer, n);
+//     if (!decoder.Accepted()) ...  // not Base64: the bytes given are void
+class Base64Decoder {
+public:
+    explicit Base64Decoder(std::string_view text);
+
+    // Decodes on into `out`, at most `room` bytes (room >= 3), and returns how
+    // many it wrote; 0 once the text is done or rejected.
+    std::size_t Next(std::uint8_t* out, std::size_t room);
+
+    // Whether the text ended as Base64; false while it is not done.
+    bool Accepted() const { return state_ == State::Accepted; }
+    bool Done() const { return state_ != State::Running; }
+
+private:
+    enum class State { Running, Accepted, Rejected };
+
+    const char* next_;
+    const char* end_;
+    std::uint32_t acc_ = 0;   // bits of the current group
+    int pending_ = 0;         // characters of the current group
+    int fill_ = 0;            // "=" seen so far
+    std::size_t scalarRun_ = 0;  // characters to take one by one before trying whole lines again
+    State state_ = State::Running;
+};
 
 }  // namespace velvarin

@@ -1,5 +1,6 @@
 // The cipher unit: field arithmetic, round and word steps checked against the
-// FIPS-197 C.3 trace, the key word order, and the stream loops.
+// FIPS-197 C.3 trace, the key word order, and the stream loops; the last two
+// on every cipher path the processor has.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "TestSupport.h"
 #include "cipher/AES.h"
+#include "cipher/CipherPath.h"
 
 namespace velvarin {
 namespace {
@@ -125,34 +127,56 @@ TEST(FipsC3, EveryRoundStepMatchesTheTrace) {
     }
 }
 
-TEST(FipsC3, KeyWordOrderDecidesTheResult) {
+// The tests below run once on every cipher path the processor has.
+class CipherPathTest : public testing::TestWithParam<CipherPath> {
+protected:
+    void SetUp() override { SetCipherPath(GetParam()); }
+    void TearDown() override { SetCipherPath(before_); }
+
+private:
+    CipherPath before_ = ActiveCipherPath();
+};
+
+std::string PathName(const testing::TestParamInfo<CipherPath>& info) { return test::TestName(info.param); }
+
+// One block through the path in use.
+void Encipher(TBlock128& b, const TRoundKeys& w) { EncryptBlocks(b.data(), b.data(), 1, w); }
+void Decipher(TBlock128& b, const TRoundKeys& w) { DecryptBlocks(b.data(), b.data(), 1, w); }
+
+class KeyWordOrder : public CipherPathTest {};
+INSTANTIATE_TEST_SUITE_P(FipsC3, KeyWordOrder, testing::ValuesIn(SupportedCipherPaths()), PathName);
+
+TEST_P(KeyWordOrder, DecidesTheResult) {
     TRoundKeys w;
     ExpandKey(w, test::GroupReversed(kC3Key.data()));
     TBlock128 b = Block(kC3Plain);
-    EncryptBlock(b, w);
+    Encipher(b, w);
     EXPECT_EQ(ToHex(b), kC3Cipher);
-    DecryptBlock(b, w);
+    Decipher(b, w);
     EXPECT_EQ(ToHex(b), kC3Plain);
 
     // The standard key placed in the buffer as it stands is another cipher.
     ExpandKey(w, test::KeyBuffer(kC3Key.data()));
     b = Block(kC3Plain);
-    EncryptBlock(b, w);
+    Encipher(b, w);
     EXPECT_NE(ToHex(b), kC3Cipher);
     EXPECT_EQ(ToHex(b), ToHex(test::OpenSslEcb(true, test::GroupReversed(kC3Key.data()).data(), FromHex(kC3Plain))));
 }
 
-TEST(FipsC3, PalindromicKeyGroupsGiveStandardAes) {
+TEST_P(KeyWordOrder, PalindromicKeyGroupsGiveStandardAes) {
     const TKey256 zero{};
     TRoundKeys w;
     ExpandKey(w, zero);
     TBlock128 b{};
-    EncryptBlock(b, w);
+    Encipher(b, w);
     EXPECT_EQ(ToHex(b), ToHex(test::OpenSslEcb(true, zero.data(), Bytes(16, 0))));
     EXPECT_EQ(ToHex(b), "dc95c078a2408989ad48a21492842087");  // ECBVarTxt256 COUNT = 0's key and block
 }
 
-TEST(Cipher, DecryptUndoesEncryptAndLeavesKeyAndScheduleAlone) {
+class Cipher : public CipherPathTest {};
+INSTANTIATE_TEST_SUITE_P(EveryPath, Cipher, testing::ValuesIn(SupportedCipherPaths()), PathName);
+
+TEST_P(Cipher, DecryptUndoesEncryptAndLeavesKeyAndScheduleAlone) {
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
         const Bytes k = test::RandomBytes(32, seed), p = test::RandomBytes(16, seed + 1000);
         const TKey256 key = test::KeyBuffer(k.data());
@@ -161,8 +185,8 @@ TEST(Cipher, DecryptUndoesEncryptAndLeavesKeyAndScheduleAlone) {
         const TRoundKeys schedule = w;
         TBlock128 b;
         std::copy(p.begin(), p.end(), b.begin());
-        EncryptBlock(b, w);
-        DecryptBlock(b, w);
+        Encipher(b, w);
+        Decipher(b, w);
         ASSERT_EQ(ToHex(b), ToHex(p));
         ASSERT_EQ(w, schedule);
         ASSERT_EQ(key, test::KeyBuffer(k.data()));
@@ -186,7 +210,12 @@ private:
     std::size_t pos_ = 0, next_ = 0;
 };
 
-TEST(StreamLoops, WriteOneBlockPerStartedBlock) {
+// The loops on each path; the expected blocks come from the portable
+// EncryptBlock and DecryptBlock.
+class StreamLoops : public CipherPathTest {};
+INSTANTIATE_TEST_SUITE_P(EveryPath, StreamLoops, testing::ValuesIn(SupportedCipherPaths()), PathName);
+
+TEST_P(StreamLoops, WriteOneBlockPerStartedBlock) {
     TRoundKeys w;
     ExpandKey(w, TKey256{});
     for (auto [in, out] : std::vector<std::pair<std::size_t, std::size_t>>{
@@ -202,7 +231,7 @@ TEST(StreamLoops, WriteOneBlockPerStartedBlock) {
     }
 }
 
-TEST(StreamLoops, ShortLastReadIsZeroFilledAndRoundTrips) {
+TEST_P(StreamLoops, ShortLastReadIsZeroFilledAndRoundTrips) {
     TRoundKeys w;
     ExpandKey(w, test::KeyBuffer(test::RandomBytes(32, 7).data()));
     TStringStream abc("abc"), out;
@@ -229,7 +258,7 @@ TEST(StreamLoops, ShortLastReadIsZeroFilledAndRoundTrips) {
     EXPECT_EQ(p1.DataString(), text + std::string((16 - text.size() % 16) % 16, '\0'));
 }
 
-TEST(StreamLoops, ReadSizesChangeOnlyWherePartialBlocksAre) {
+TEST_P(StreamLoops, ReadSizesChangeOnlyWherePartialBlocksAre) {
     // A read of 1..15 bytes still yields a whole block, as a loop that reads
     // 16 bytes at a time would give for the same reads.
     TRoundKeys w;
@@ -264,7 +293,7 @@ private:
     std::size_t room_;
 };
 
-TEST(StreamLoops, AFullDestinationFailsWithTheWriteError) {
+TEST_P(StreamLoops, AFullDestinationFailsWithTheWriteError) {
     TRoundKeys w;
     ExpandKey(w, TKey256{});
     TStringStream src(std::string(64, 'a'));

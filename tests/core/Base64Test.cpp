@@ -1,9 +1,10 @@
 // The Base64 text form: RFC 4648 vectors, 64-character CR LF lines, and what
-// the decoder accepts and rejects.
+// the decoder accepts and rejects; on every codec path the processor has.
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
 #include "codec/Base64.h"
+#include "codec/CodecPath.h"
 
 namespace velvarin {
 namespace {
@@ -26,7 +27,19 @@ std::optional<std::string> Decode(std::string_view text) {
     return sink.written;
 }
 
-TEST(Base64, Rfc4648Vectors) {
+class Base64 : public testing::TestWithParam<CodecPath> {
+protected:
+    void SetUp() override { SetCodecPath(GetParam()); }
+    void TearDown() override { SetCodecPath(before_); }
+
+private:
+    CodecPath before_ = ActiveCodecPath();
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, Base64, testing::ValuesIn(SupportedCodecPaths()),
+                         [](const auto& info) { return test::TestName(info.param); });
+
+TEST_P(Base64, Rfc4648Vectors) {
     const std::pair<const char*, const char*> cases[] = {
         {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
     for (auto [plain, b64] : cases) {
@@ -36,7 +49,7 @@ TEST(Base64, Rfc4648Vectors) {
     EXPECT_EQ(Encode(""), "");
 }
 
-TEST(Base64, LinesOf64CharactersEachEndedByCrLf) {
+TEST_P(Base64, LinesOf64CharactersEachEndedByCrLf) {
     EXPECT_EQ(Encode(std::string(4, '\0')), "AAAAAA==\r\n");
     const struct {
         std::size_t bytes;
@@ -62,7 +75,7 @@ TEST(Base64, LinesOf64CharactersEachEndedByCrLf) {
     }
 }
 
-TEST(Base64, DecodesWithLineEndsRemovedOrChanged) {
+TEST_P(Base64, DecodesWithLineEndsRemovedOrChanged) {
     for (std::size_t n = 0; n < 200; ++n) {
         const auto data = test::RandomBytes(n, static_cast<std::uint32_t>(n));
         const std::string bytes(data.begin(), data.end());
@@ -80,7 +93,7 @@ TEST(Base64, DecodesWithLineEndsRemovedOrChanged) {
     }
 }
 
-TEST(Base64, RejectsWhatIsNotBase64) {
+TEST_P(Base64, RejectsWhatIsNotBase64) {
     using namespace std::string_literals;
     const std::string rejected[] = {
         "Zm9v*",      // outside the alphabet
@@ -98,15 +111,19 @@ TEST(Base64, RejectsWhatIsNotBase64) {
         "Zm9v\v",     // white space other than space, tab, CR, LF
         "Zm9v\0"s,    // a zero character inside the counted length
     };
-    for (const std::string& text : rejected) EXPECT_EQ(Decode(text), std::nullopt) << text;
+    // Alone, and behind two whole lines, which the fast paths take in one step.
+    const std::string twoLines = Encode(std::string(96, 'L'));
+    for (const std::string& prefix : {std::string(), twoLines}) {
+        for (const std::string& text : rejected) EXPECT_EQ(Decode(prefix + text), std::nullopt) << prefix + text;
+    }
 }
 
-TEST(Base64, EmptyAndBlankTextsDecodeToNoBytes) {
+TEST_P(Base64, EmptyAndBlankTextsDecodeToNoBytes) {
     EXPECT_EQ(Decode(""), "");
     EXPECT_EQ(Decode("\r\n  \t"), "");
 }
 
-TEST(Base64, EveryByteValueAtEveryPlaceOfAGroup) {
+TEST_P(Base64, EveryByteValueAtEveryPlaceOfAGroup) {
     // Only the 64 alphabet characters and the four blanks may appear.
     const std::string valid = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     for (int place = 0; place < 4; ++place) {

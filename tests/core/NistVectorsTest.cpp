@@ -1,11 +1,13 @@
 // NIST CAVP AES-256 ECB known answers and Monte Carlo, through the key word
-// order: every standard key enters as its group-reversed buffer.
+// order: every standard key enters as its group-reversed buffer. On every
+// cipher path the processor has.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "TestSupport.h"
 #include "cipher/AES.h"
+#include "cipher/CipherPath.h"
 
 namespace velvarin {
 namespace {
@@ -46,34 +48,57 @@ TBlock128 ToBlock(const Bytes& b) {
     return block;
 }
 
-class KnownAnswer : public testing::TestWithParam<const char*> {};
+// Every vector runs on every cipher path the processor has. Entries that
+// share a key and a direction go through the path in one call, so that the
+// vectors reach the many-blocks-in-flight code as well as the single block.
+class KnownAnswer : public testing::TestWithParam<std::tuple<CipherPath, const char*>> {};
 
 TEST_P(KnownAnswer, EveryEntryBothWays) {
-    const auto entries = ReadRsp(GetParam());
+    const auto [path, file] = GetParam();
+    test::ScopedCipherPath scoped(path);
+    const auto entries = ReadRsp(file);
     ASSERT_FALSE(entries.empty());
-    for (const Entry& e : entries) {
-        TRoundKeys w;
-        ExpandKey(w, test::GroupReversed(e.key.data()));
-        TBlock128 b = ToBlock(e.encrypt ? e.plain : e.cipher);
-        if (e.encrypt) {
-            EncryptBlock(b, w);
-            EXPECT_EQ(ToHex(b), ToHex(e.cipher)) << GetParam() << " encrypt " << e.count;
-        } else {
-            DecryptBlock(b, w);
-            EXPECT_EQ(ToHex(b), ToHex(e.plain)) << GetParam() << " decrypt " << e.count;
+    for (std::size_t first = 0; first < entries.size();) {
+        std::size_t end = first + 1;
+        while (end < entries.size() && entries[end].encrypt == entries[first].encrypt &&
+               entries[end].key == entries[first].key)
+            ++end;
+        const bool encrypt = entries[first].encrypt;
+        Bytes blocks;
+        for (std::size_t i = first; i < end; ++i) {
+            const Bytes& in = encrypt ? entries[i].plain : entries[i].cipher;
+            blocks.insert(blocks.end(), in.begin(), in.end());
         }
+        TRoundKeys w;
+        ExpandKey(w, test::GroupReversed(entries[first].key.data()));
+        (encrypt ? EncryptBlocks : DecryptBlocks)(blocks.data(), blocks.data(), end - first, w);
+        for (std::size_t i = first; i < end; ++i) {
+            const Bytes& expected = encrypt ? entries[i].cipher : entries[i].plain;
+            EXPECT_EQ(ToHex(blocks.data() + 16 * (i - first), 16), ToHex(expected))
+                << file << (encrypt ? " encrypt " : " decrypt ") << entries[i].count;
+        }
+        first = end;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Nist, KnownAnswer,
-                         testing::Values("ECBGFSbox256.rsp", "ECBKeySbox256.rsp", "ECBVarKey256.rsp",
-                                         "ECBVarTxt256.rsp"));
+                         testing::Combine(testing::ValuesIn(SupportedCipherPaths()),
+                                          testing::Values("ECBGFSbox256.rsp", "ECBKeySbox256.rsp",
+                                                          "ECBVarKey256.rsp", "ECBVarTxt256.rsp")),
+                         [](const auto& info) {
+                             std::string file = std::get<1>(info.param);
+                             file = file.substr(0, file.find('.'));
+                             return test::TestName(std::get<0>(info.param)) + "_" + file;
+                         });
 
 // AESAVS Monte Carlo for ECB, 256-bit keys: 1000 chained blocks per
 // checkpoint, the key updated with the last two outputs. Our key buffer is
 // the standard key group-reversed, so the update XORs in the two blocks with
 // each 4-byte group reversed.
-TEST(Nist, MonteCarlo) {
+class MonteCarlo : public testing::TestWithParam<CipherPath> {};
+
+TEST_P(MonteCarlo, EveryCheckpointBothWays) {
+    test::ScopedCipherPath scoped(GetParam());
     const auto entries = ReadRsp("ECBMCT256.rsp");
     ASSERT_EQ(entries.size(), 200u);
     for (bool encrypt : {true, false}) {
@@ -91,7 +116,7 @@ TEST(Nist, MonteCarlo) {
             TBlock128 previous{};
             for (int j = 0; j < 1000; ++j) {
                 previous = block;
-                encrypt ? EncryptBlock(block, w) : DecryptBlock(block, w);
+                (encrypt ? EncryptBlocks : DecryptBlocks)(block.data(), block.data(), 1, w);
             }
             ASSERT_EQ(ToHex(block), ToHex(encrypt ? e.cipher : e.plain)) << e.count;
             std::uint8_t last32[32];
@@ -102,6 +127,9 @@ TEST(Nist, MonteCarlo) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Nist, MonteCarlo, testing::ValuesIn(SupportedCipherPaths()),
+                         [](const auto& info) { return test::TestName(info.param); });
 
 }  // namespace
 }  // namespace velvarin

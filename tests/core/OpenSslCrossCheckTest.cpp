@@ -1,6 +1,7 @@
 // Encrypted texts agree byte for byte with an independent computation:
 // OpenSSL AES-256-ECB under the group-reversed key, behind the length
-// header, in 64-character CR LF Base64 lines; and they decrypt back.
+// header, in 64-character CR LF Base64 lines; and they decrypt back. On every
+// pair of cipher and codec paths the processor has.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -16,7 +17,31 @@ std::string RandomString(std::size_t n, std::uint32_t seed) {
     return {b.begin(), b.end()};
 }
 
-TEST(OpenSslCrossCheck, EveryLengthUpTo4096) {
+class OpenSslCrossCheck : public testing::TestWithParam<std::tuple<CipherPath, CodecPath>> {
+protected:
+    void SetUp() override {
+        SetCipherPath(std::get<0>(GetParam()));
+        SetCodecPath(std::get<1>(GetParam()));
+    }
+    void TearDown() override {
+        SetCipherPath(cipherBefore_);
+        SetCodecPath(codecBefore_);
+    }
+
+private:
+    CipherPath cipherBefore_ = ActiveCipherPath();
+    CodecPath codecBefore_ = ActiveCodecPath();
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, OpenSslCrossCheck,
+                         testing::Combine(testing::ValuesIn(SupportedCipherPaths()),
+                                          testing::ValuesIn(SupportedCodecPaths())),
+                         [](const auto& info) {
+                             return test::TestName(std::get<0>(info.param)) + "_" +
+                                    test::TestName(std::get<1>(info.param));
+                         });
+
+TEST_P(OpenSslCrossCheck, EveryLengthUpTo4096) {
     std::mt19937 rng(2026);
     for (std::size_t length = 0; length <= 4096; ++length) {
         const std::string text = RandomString(length, rng());
@@ -27,7 +52,24 @@ TEST(OpenSslCrossCheck, EveryLengthUpTo4096) {
     }
 }
 
-TEST(OpenSslCrossCheck, SeveralMebibytes) {
+// The text operations work a chunk at a time; lengths on both sides of many
+// multiples of 12 KiB (a multiple of the block, the line and common chunk
+// sizes) meet every way a chunk can end against blocks, lines and the header.
+TEST_P(OpenSslCrossCheck, LengthsAroundChunkEnds) {
+    std::mt19937 rng(7);
+    for (std::size_t k = 1; k <= 8; ++k) {
+        for (int delta : {-49, -48, -47, -45, -44, -17, -16, -15, -4, -3, -1, 0, 1, 3, 4, 12, 15, 16, 17, 44, 47, 48, 49}) {
+            const std::size_t length = 12288 * k + delta;
+            const std::string text = RandomString(length, rng());
+            const std::string key = RandomString(32, rng());
+            const std::string expected = test::IndependentEncrypt(text, key);
+            ASSERT_EQ(CifrarCadena(text, key), expected) << length;
+            ASSERT_EQ(DescifrarCadena(expected, key), text) << length;
+        }
+    }
+}
+
+TEST_P(OpenSslCrossCheck, SeveralMebibytes) {
     for (std::size_t length : {std::size_t{3} << 20, (std::size_t{5} << 20) + 7}) {
         const std::string text = RandomString(length, static_cast<std::uint32_t>(length));
         const std::string key = RandomString(32, 99);

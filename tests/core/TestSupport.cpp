@@ -78,4 +78,40 @@ Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
     return b;
 }
 
+std::string TestName(CipherPath path) {
+    switch (path) {
+        case CipherPath::Portable:
+            return "Portable";
+        case CipherPath::AesNi:
+            return "AesNi";
+        case CipherPath::Vaes512:
+            return "Vaes512";
+    }
+    return "Unknown";
+}
+
+std::string TestName(CodecPath path) {
+    switch (path) {
+        case CodecPath::Scalar:
+            return "Scalar";
+        case CodecPath::Avx2:
+            return "Avx2";
+        case CodecPath::Avx512Vbmi:
+            return "Avx512Vbmi";
+    }
+    return "Unknown";
+}
+
+std::vector<CipherPath> HardwareCipherPaths() {
+    std::vector<CipherPath> paths = SupportedCipherPaths();
+    paths.erase(std::remove(paths.begin(), paths.end(), CipherPath::Portable), paths.end());
+    return paths;
+}
+
+std::vector<CodecPath> SimdCodecPaths() {
+    std::vector<CodecPath> paths = SupportedCodecPaths();
+    paths.erase(std::remove(paths.begin(), paths.end(), CodecPath::Scalar), paths.end());
+    return paths;
+}
+
 }  // namespace velvarin::test

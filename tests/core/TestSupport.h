@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cipher/AES.h"
+#include "cipher/CipherPath.h"
+#include "codec/CodecPath.h"
 
 namespace velvarin::test {
 
@@ -33,5 +35,37 @@ Bytes OpenSslEcb(bool encrypt, const std::uint8_t* standardKey, const Bytes& blo
 std::string IndependentEncrypt(const std::string& text, const std::string& key);
 
 Bytes RandomBytes(std::size_t n, std::uint32_t seed);
+
+// Runs the cipher (codec) on `path` while it lives, then returns to the path
+// that was in use before.
+class ScopedCipherPath {
+public:
+    explicit ScopedCipherPath(CipherPath path) : before_(ActiveCipherPath()) { SetCipherPath(path); }
+    ~ScopedCipherPath() { SetCipherPath(before_); }
+    ScopedCipherPath(const ScopedCipherPath&) = delete;
+    ScopedCipherPath& operator=(const ScopedCipherPath&) = delete;
+
+private:
+    CipherPath before_;
+};
+
+class ScopedCodecPath {
+public:
+    explicit ScopedCodecPath(CodecPath path) : before_(ActiveCodecPath()) { SetCodecPath(path); }
+    ~ScopedCodecPath() { SetCodecPath(before_); }
+    ScopedCodecPath(const ScopedCodecPath&) = delete;
+    ScopedCodecPath& operator=(const ScopedCodecPath&) = delete;
+
+private:
+    CodecPath before_;
+};
+
+// Names for parameterised tests: letters and digits only.
+std::string TestName(CipherPath path);
+std::string TestName(CodecPath path);
+
+// The hardware paths alone (the ones to hold against the portable one).
+std::vector<CipherPath> HardwareCipherPaths();
+std::vector<CodecPath> SimdCodecPaths();
 
 }  // namespace velvarin::test

@@ -1,0 +1,39 @@
+// Inside the cipher: the whole-block functions of each path and the round
+// keys in the form the AES instructions take them. Not for the program's use;
+// the tests look in to prove the paths equal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "cipher/AES.h"
+
+namespace velvarin::detail {
+
+using BlocksFunction = void (*)(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
+
+void PortableEncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
+void PortableDecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
+
+// Fifteen 16-byte round keys. Round key r of the schedule becomes the bytes
+// of w[4r] .. w[4r + 3], each word written from bits 31-24 down: exactly what
+// AddRoundKey XORs into the state, so the instructions need no other order.
+struct alignas(64) TAesRoundKeys {
+    std::uint8_t round[15][16];
+};
+
+// The encryption round keys, in the instructions' form, from the schedule.
+void HardwareEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys);
+
+#if VELVARIN_X86_KERNELS
+// The keys of the equivalent inverse cipher that AESDEC runs: the encryption
+// keys in reverse order, the 13 inner ones through InvMixColumns (AESIMC).
+void AesNiDecryptionKeys(const TAesRoundKeys& encryption, TAesRoundKeys& decryption);
+
+void AesNiEncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
+void AesNiDecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
+void Vaes512EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
+void Vaes512DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
+#endif
+
+}  // namespace velvarin::detail

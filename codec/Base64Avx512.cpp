@@ -1,0 +1,96 @@
+// Base64 lines on 512-bit registers with byte permutes (AVX-512 VBMI): one
+// register holds exactly one line, 48 bytes or 64 characters. Built with
+// -mavx512f -mavx512bw -mavx512vbmi and called only where the processor has
+// them and the system saves the registers.
+#include <immintrin.h>
+
+#include <cstring>
+
+// GCC 12's own intrinsics start from an "undefined" register that its
+// uninitialised-use warning then reports at every call.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+
+#include "codec/Base64Kernels.h"
+
+namespace velvarin::detail {
+
+namespace {
+
+constexpr char kAlphabet[65] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr __mmask64 kLineBytesMask = (__mmask64{1} << kLineBytes) - 1;
+
+// Character to value for the 128 ASCII codes; 0x80 marks every code outside
+// the alphabet.
+struct AsciiValues {
+    alignas(64) std::int8_t value[128];
+};
+
+constexpr AsciiValues MakeAsciiValues() {
+    AsciiValues t{};
+    for (auto& v : t.value) v = static_cast<std::int8_t>(0x80);
+    for (int i = 0; i < 64; ++i) t.value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    return t;
+}
+
+constexpr AsciiValues kAsciiValues = MakeAsciiValues();
+
+// Each group a, b, c as the 32-bit lane b a c b.
+__m512i SpreadIndices() {
+    return _mm512_setr_epi32(0x01020001, 0x04050304, 0x07080607, 0x0A0B090A, 0x0D0E0C0D, 0x10110F10, 0x13141213,
+                             0x16171516, 0x191A1819, 0x1C1D1B1C, 0x1F201E1F, 0x22232122, 0x25262425, 0x28292728,
+                             0x2B2C2A2B, 0x2E2F2D2E);
+}
+
+// Bytes 2, 1, 0 of each 32-bit lane, for the 16 lanes: 48 bytes.
+__m512i PackIndices() {
+    alignas(64) std::uint8_t index[64] = {};
+    for (int lane = 0; lane < 16; ++lane)
+        for (int k = 0; k < 3; ++k) index[3 * lane + k] = static_cast<std::uint8_t>(4 * lane + 2 - k);
+    return _mm512_load_si512(index);
+}
+
+}  // namespace
+
+char* Avx512VbmiEncodeLines(const std::uint8_t* in, std::size_t lines, char* out) {
+    const __m512i spread = SpreadIndices();
+    const __m512i alphabet = _mm512_loadu_si512(kAlphabet);
+    // For each byte of a 64-bit lane, the bit at which its 6-bit value starts
+    // in the lanes b a c b: 10, 4, 22, 16 for the first group, 32 more for
+    // the second.
+    const __m512i shifts = _mm512_set1_epi64(0x3036242A1016040A);
+    for (std::size_t i = 0; i < lines; ++i, in += kLineBytes, out += kLineChars + 2) {
+        const __m512i bytes = _mm512_maskz_loadu_epi8(kLineBytesMask, in);
+        const __m512i values = _mm512_multishift_epi64_epi8(shifts, _mm512_permutexvar_epi8(spread, bytes));
+        _mm512_storeu_si512(out, _mm512_permutexvar_epi8(values, alphabet));  // uses each value's low 6 bits
+        std::memcpy(out + kLineChars, "\r\n", 2);
+    }
+    return out;
+}
+
+std::size_t Avx512VbmiDecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines) {
+    const __m512i lowCodes = _mm512_load_si512(kAsciiValues.value);
+    const __m512i highCodes = _mm512_load_si512(kAsciiValues.value + 64);
+    const __m512i pack = PackIndices();
+    const char* p = text;
+    std::size_t lines = 0;
+    while (lines < maxLines && static_cast<std::size_t>(end - p) >= kLineChars) {
+        const __m512i chars = _mm512_loadu_si512(p);
+        const __m512i values = _mm512_permutex2var_epi8(lowCodes, chars, highCodes);  // by the low 7 bits
+        // Outside the alphabet: marked in the table, or a code of 128 or more.
+        if (_mm512_movepi8_mask(_mm512_or_si512(values, chars)) != 0) break;
+        const __m512i pairs = _mm512_maddubs_epi16(values, _mm512_set1_epi32(0x01400140));  // a * 64 + b
+        const __m512i quads = _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00011000));     // ab * 4096 + cd
+        _mm512_mask_storeu_epi8(out, kLineBytesMask, _mm512_permutexvar_epi8(pack, quads));
+        out += kLineBytes;
+        p += kLineChars;
+        ++lines;
+        if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') p += 2;
+    }
+    text = p;
+    return lines;
+}
+
+}  // namespace velvarin::detail

@@ -1,0 +1,42 @@
+// Inside the codec: the line functions of each path. Not for the program's
+// use; the tests call them to prove the paths equal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace velvarin::detail {
+
+inline constexpr std::size_t kLineChars = 64;
+inline constexpr std::size_t kLineBytes = 48;  // 48 bytes make one full line
+
+// Encodes `lines` whole lines: each 48 bytes from `in` become 64 characters
+// and CR LF at `out`. Returns the position after them.
+using EncodeLinesFunction = char* (*)(const std::uint8_t* in, std::size_t lines, char* out);
+
+// Decodes whole lines from `text`: runs of 64 alphabet characters, each
+// perhaps followed by CR LF, at most `maxLines` of them, 48 bytes each to
+// `out`. Stops before the first run that holds anything else (white space,
+// "=", any other character) or that the text cuts short, so that the scalar
+// decoder takes that stretch. Moves `text` past what it decoded and returns
+// the number of lines.
+using DecodeLinesFunction = std::size_t (*)(const char*& text, const char* end, std::uint8_t* out,
+                                            std::size_t maxLines);
+
+char* ScalarEncodeLines(const std::uint8_t* in, std::size_t lines, char* out);
+
+#if VELVARIN_X86_KERNELS
+char* Avx2EncodeLines(const std::uint8_t* in, std::size_t lines, char* out);
+std::size_t Avx2DecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines);
+char* Avx512VbmiEncodeLines(const std::uint8_t* in, std::size_t lines, char* out);
+std::size_t Avx512VbmiDecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines);
+#endif
+
+// The functions of the path in use; the decoder's is null on the scalar path.
+struct CodecKernels {
+    EncodeLinesFunction encodeLines;
+    DecodeLinesFunction decodeLines;
+};
+CodecKernels ActiveCodecKernels();
+
+}  // namespace velvarin::detail
