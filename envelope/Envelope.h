@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "stream/Streams.h"
 
@@ -39,6 +40,14 @@ std::string CifrarCadena(std::string text, std::string key);
 // Base64 or gives fewer than 4 bytes fails with EReadError; a negative length
 // header gives the empty text.
 std::string DescifrarCadena(std::string text, std::string key);
+
+// The same two operations, with the same texts and the same errors, writing
+// into `result` and reusing its storage: a caller that works through many
+// texts keeps one result string and spares the cost of fresh memory. `text`
+// may lie inside `result`. On failure `result` is left empty (and what was
+// deciphered into it is wiped first).
+void CifrarCadena(std::string_view text, std::string_view key, std::string& result);
+void DescifrarCadena(std::string_view text, std::string_view key, std::string& result);
 
 // Called (when set) with the key buffer and the round keys of each text
 // operation just after they were wiped, so that tests can see the wipe.

@@ -83,12 +83,21 @@ TEST(Envelope, AcceptsLineEndsRemovedOrFinalOneMissing) {
     EXPECT_EQ(DescifrarCadena(encrypted.substr(0, encrypted.size() - 2), "k"), text);
 }
 
+// DescifrarCadena in both forms: returning a new string, and into a reused one.
+std::string DecryptReturning(const std::string& text, const std::string& key) { return DescifrarCadena(text, key); }
+std::string DecryptReusing(const std::string& text, const std::string& key) {
+    std::string result = "what the result string held before";
+    DescifrarCadena(text, key, result);
+    return result;
+}
+
 TEST(Envelope, BadEncryptedTexts) {
     struct Case {
         const char* what;
         std::string text;
         const char* error;  // nullptr: the empty text comes back
     };
+    const std::string longText = CifrarCadena(std::string(100000, 'a'), "k");
     const Case cases[] = {
         {"not Base64", "esto no es base64", "Stream read error"},
         {"empty", "", "Stream read error"},
@@ -99,17 +108,32 @@ TEST(Envelope, BadEncryptedTexts) {
         {"length with no blocks", Text(Header(1)), "El texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado"},
         {"largest length, no blocks", Text(Header(0x7FFFFFFF)), "incompleto o da\xC3\xB1" "ado"},
         {"length past the blocks", Text(Header(17) + std::string(16, 'x')), "indica 17 bytes y solo contiene 16"},
+        {"length 0, with blocks", Text(Header(0) + std::string(32, 'x')), nullptr},
+        // A header the text could hold, were it not mostly white space.
+        {"length past the blocks, padded", Text(Header(1000) + std::string(16, 'x')) + std::string(2000, ' '),
+         "indica 1000 bytes y solo contiene 16"},
+        // Not Base64 wins over every header, wherever the fault is.
+        {"long text, bad last character", longText + "*", "Stream read error"},
+        {"long text, bad character midway", longText.substr(0, 70000) + "*" + longText.substr(70000),
+         "Stream read error"},
+        {"negative length, then not Base64", Text(Header(0xFFFFFFFF) + std::string(16, 'x')) + "*",
+         "Stream read error"},
+        {"length past the blocks, then not Base64", Text(Header(99999)) + "*", "Stream read error"},
+        {"long text cut inside a group", longText.substr(0, 50001), "Stream read error"},
+        {"long text cut after a whole line", longText.substr(0, 66 * 500), "indica 100000 bytes y solo contiene 24000"},
     };
-    for (const Case& c : cases) {
-        if (c.error == nullptr) {
-            EXPECT_EQ(DescifrarCadena(c.text, "k"), "") << c.what;
-            continue;
-        }
-        try {
-            DescifrarCadena(c.text, "k");
-            ADD_FAILURE() << c.what << ": no error";
-        } catch (const Error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.what << ": " << e.what();
+    for (auto decrypt : {DecryptReturning, DecryptReusing}) {
+        for (const Case& c : cases) {
+            if (c.error == nullptr) {
+                EXPECT_EQ(decrypt(c.text, "k"), "") << c.what;
+                continue;
+            }
+            try {
+                decrypt(c.text, "k");
+                ADD_FAILURE() << c.what << ": no error";
+            } catch (const Error& e) {
+                EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.what << ": " << e.what();
+            }
         }
     }
     EXPECT_THROW(DescifrarCadena("x", "k"), EReadError);
@@ -123,6 +147,55 @@ TEST(Envelope, BodyNotAMultipleOf16IsZeroFilled) {
     const std::string plain = DescifrarCadena(Text(cut), "k");
     EXPECT_EQ(plain.size(), 20u);
     EXPECT_EQ(plain.substr(0, 16), std::string(16, 'q'));
+}
+
+// A header smaller than the data: the text is cut there, inside a block or
+// at its end, near the start or the end of a chunk, or of the whole.
+TEST(Envelope, HeaderCutsTheTextWhereverItFalls) {
+    const auto random = test::RandomBytes(50000, 8);
+    const std::string text(random.begin(), random.end());
+    const std::string bytes = Bytes(CifrarCadena(text, "k"));
+    for (std::uint32_t length : {1u, 15u, 16u, 17u, 24571u, 24572u, 24576u, 24577u, 30001u, 49999u, 50000u}) {
+        const std::string cut = Text(Header(length) + bytes.substr(4));
+        EXPECT_EQ(DescifrarCadena(cut, "k"), text.substr(0, length)) << length;
+        EXPECT_EQ(DecryptReusing(cut, "k"), text.substr(0, length)) << length;
+    }
+}
+
+// The forms that write into a string the caller keeps give what the others
+// give, whatever the string held before, larger or smaller.
+TEST(Envelope, ReusedResultGivesTheSameTexts) {
+    std::string encrypted = std::string(300000, '#'), decrypted = "x";
+    for (std::size_t length : {100000, 0, 5, 70000, 70000, 17, 250000, 48}) {
+        const auto random = test::RandomBytes(length, static_cast<std::uint32_t>(length));
+        const std::string text(random.begin(), random.end());
+        CifrarCadena(text, "clave", encrypted);
+        ASSERT_EQ(encrypted, CifrarCadena(text, "clave")) << length;
+        DescifrarCadena(encrypted, "clave", decrypted);
+        ASSERT_EQ(decrypted, text) << length;
+    }
+}
+
+TEST(Envelope, TextInsideTheResultString) {
+    std::string s = "Un texto que se cifra sobre s\xED mismo.";
+    const std::string plain = s;
+    CifrarCadena(s, "k", s);
+    EXPECT_EQ(s, CifrarCadena(plain, "k"));
+    DescifrarCadena(s, "k", s);
+    EXPECT_EQ(s, plain);
+
+    std::string holder = "[" + CifrarCadena(plain, "k") + "]";
+    DescifrarCadena(std::string_view(holder).substr(1, holder.size() - 2), "k", holder);
+    EXPECT_EQ(holder, plain);
+}
+
+TEST(Envelope, FailureLeavesTheResultStringEmpty) {
+    std::string result = "texto anterior";
+    EXPECT_THROW(DescifrarCadena("no es base64 *", "k", result), EReadError);
+    EXPECT_EQ(result, "");
+    result = "texto anterior";
+    EXPECT_THROW(DescifrarCadena(Text(Header(17) + std::string(16, 'x')), "k", result), EDamagedText);
+    EXPECT_EQ(result, "");
 }
 
 // Observes the key material at the moment it is released.
@@ -143,6 +216,17 @@ TEST(Envelope, KeyMaterialIsWipedOnEveryPath) {
     EXPECT_EQ(g_seen, zeros);
     g_seen.clear();
     EXPECT_THROW(DescifrarCadena(Text(Header(99)), "una clave secreta"), EDamagedText);
+    EXPECT_EQ(g_seen, zeros);
+    // The forms that reuse the result string, and a failure found at the end.
+    std::string result;
+    g_seen.clear();
+    CifrarCadena(std::string(70000, 't'), "una clave secreta", result);
+    EXPECT_EQ(g_seen, zeros);
+    g_seen.clear();
+    DescifrarCadena(result, "una clave secreta", result);
+    EXPECT_EQ(g_seen, zeros);
+    g_seen.clear();
+    EXPECT_THROW(DescifrarCadena(encrypted + "*", "una clave secreta", result), EReadError);
     EXPECT_EQ(g_seen, zeros);
     SetKeyWipeObserver(nullptr);
 }
