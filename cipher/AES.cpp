@@ -8,7 +8,9 @@
 #include "cipher/AES.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "cipher/CipherKernels.h"
 
@@ -257,6 +259,66 @@ void HardwareEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys) {
 
 namespace {
 
+// In-memory streams are read and written in place rather than through Read
+// and WriteExact. The bytes, sizes and positions come out the same; each
+// chunk is just not copied twice on its way through the cipher.
+struct InMemory {
+    TMemoryStream* memorySource = nullptr;
+    TStringStream* stringSource = nullptr;
+    TMemoryStream* memoryDestination = nullptr;
+
+    InMemory(ByteSource& source, ByteSink& destination)
+        : memorySource(dynamic_cast<TMemoryStream*>(&source)),
+          stringSource(dynamic_cast<TStringStream*>(&source)),
+          memoryDestination(dynamic_cast<TMemoryStream*>(&destination)) {
+        // One stream on both sides: the plain reads and writes decide how
+        // they meet.
+        if (memoryDestination != nullptr && memoryDestination == memorySource) {
+            memorySource = nullptr;
+            memoryDestination = nullptr;
+        }
+    }
+
+    // Up to `count` bytes of the source, in place or read into `buffer`.
+    const std::uint8_t* Read(ByteSource& source, std::uint8_t* buffer, std::size_t count, std::size_t& n) {
+        if (memorySource != nullptr) return TakeInPlace(*memorySource, memorySource->Memory(), memorySource->Size(), count, n);
+        if (stringSource != nullptr) {
+            const std::string& text = stringSource->DataString();
+            return TakeInPlace(*stringSource, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), count, n);
+        }
+        n = source.Read(buffer, count);
+        return buffer;
+    }
+
+    // Where the next `count` bytes go: in place, grown as WriteExact grows
+    // it (Written then moves the position), or `buffer`.
+    std::uint8_t* Room(std::uint8_t* buffer, std::size_t count) {
+        if (memoryDestination == nullptr) return buffer;
+        const std::size_t position = memoryDestination->Position();
+        if (count > SIZE_MAX - position) throw EOutOfMemory();
+        if (position + count > memoryDestination->Size()) memoryDestination->SetSize(position + count);
+        return memoryDestination->Memory() + position;
+    }
+
+    void Written(ByteSink& destination, const std::uint8_t* buffer, std::size_t count) {
+        if (memoryDestination == nullptr) {
+            destination.WriteExact(buffer, count);
+        } else {
+            memoryDestination->SetPosition(memoryDestination->Position() + count);
+        }
+    }
+
+private:
+    template <typename Stream>
+    static const std::uint8_t* TakeInPlace(Stream& stream, const std::uint8_t* data, std::size_t size,
+                                           std::size_t count, std::size_t& n) {
+        const std::size_t position = stream.Position();
+        n = position < size ? std::min(count, size - position) : 0;
+        stream.SetPosition(position + n);
+        return data + position;
+    }
+};
+
 // Reads the source a chunk at a time rather than 16 bytes at a time. The
 // output is the same as a block-by-block loop: every read's whole blocks, and
 // a read that ends in 1 to 15 bytes gives one more block filled up with zeros.
@@ -270,14 +332,22 @@ void RunStream(ByteSource& source, ByteSink& destination, const TRoundKeys& w, d
         std::size_t& used;
         ~Wipe() { SecureWipe(chunk, used); }
     } wipe{chunk, used};
+    InMemory inMemory(source, destination);
     for (;;) {
-        std::size_t n = source.Read(chunk, kChunk);
+        std::size_t n = 0;
+        const std::uint8_t* in = inMemory.Read(source, chunk, kChunk, n);
         if (n == 0) break;
-        std::size_t rounded = (n + 15) & ~std::size_t{15};
-        used = std::max(used, rounded);
-        std::memset(chunk + n, 0, rounded - n);
-        blocks(chunk, chunk, rounded / 16, w);
-        destination.WriteExact(chunk, rounded);
+        const std::size_t whole = n / 16, rest = n % 16, rounded = 16 * whole + (rest != 0 ? 16 : 0);
+        std::uint8_t* out = inMemory.Room(chunk, rounded);
+        if (in == chunk || out == chunk) used = std::max(used, rounded);
+        blocks(in, out, whole, w);
+        if (rest != 0) {  // the last block, filled up with zeros
+            TBlock128 last{};
+            std::memcpy(last.data(), in + 16 * whole, rest);
+            blocks(last.data(), out + 16 * whole, 1, w);
+            SecureWipe(last.data(), last.size());
+        }
+        inMemory.Written(destination, out, rounded);
     }
 }
 

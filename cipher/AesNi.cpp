@@ -1,5 +1,5 @@
-// AES-256 on the AES instructions of 128-bit registers (AES-NI): eight
-// independent blocks in flight, enough to cover the instructions' latency.
+// AES-256 on the AES instructions of 128-bit registers (AES-NI): twelve
+// independent blocks in flight.
 // Built with -maes -mssse3 and called only where the processor has both.
 // No table lookups: the time taken does not depend on the key or the text.
 #include <immintrin.h>
@@ -10,52 +10,54 @@ namespace velvarin::detail {
 
 namespace {
 
-__m128i Key(const TAesRoundKeys& k, int r) { return _mm_load_si128(reinterpret_cast<const __m128i*>(k.round[r])); }
+// The block values must stay in registers: inlined, the steps never put a
+// block on the stack.
+#if defined(__GNUC__) || defined(__clang__)
+#define VELVARIN_INLINE inline __attribute__((always_inline))
+#else
+#define VELVARIN_INLINE inline
+#endif
 
-template <int N>
-void Encrypt(const std::uint8_t* in, std::uint8_t* out, const TAesRoundKeys& k) {
+VELVARIN_INLINE __m128i Key(const TAesRoundKeys& k, int r) { return _mm_load_si128(reinterpret_cast<const __m128i*>(k.round[r])); }
+
+// N blocks through all rounds, each round's key loaded once for all of them.
+template <bool kEncrypt, int N>
+VELVARIN_INLINE void Blocks(const std::uint8_t* in, std::uint8_t* out, const TAesRoundKeys& keys) {
+    // There are 16 registers: the blocks get them, the keys are read from
+    // memory each round. Hiding where the keys are keeps the compiler from
+    // hoisting them into registers across calls and spilling the blocks.
+    const TAesRoundKeys* hidden = &keys;
+#if defined(__GNUC__) || defined(__clang__)
+    __asm__("" : "+r"(hidden));
+#endif
+    const TAesRoundKeys& k = *hidden;
     __m128i b[N];
     const __m128i first = Key(k, 0);
-#pragma GCC unroll 8
+#pragma GCC unroll 16
     for (int i = 0; i < N; ++i) b[i] = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in) + i), first);
+#pragma GCC unroll 13
     for (int r = 1; r < 14; ++r) {
         const __m128i key = Key(k, r);
-#pragma GCC unroll 8
-        for (int i = 0; i < N; ++i) b[i] = _mm_aesenc_si128(b[i], key);
+#pragma GCC unroll 16
+        for (int i = 0; i < N; ++i) b[i] = kEncrypt ? _mm_aesenc_si128(b[i], key) : _mm_aesdec_si128(b[i], key);
     }
     const __m128i last = Key(k, 14);
-#pragma GCC unroll 8
-    for (int i = 0; i < N; ++i)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out) + i, _mm_aesenclast_si128(b[i], last));
-}
-
-template <int N>
-void Decrypt(const std::uint8_t* in, std::uint8_t* out, const TAesRoundKeys& k) {
-    __m128i b[N];
-    const __m128i first = Key(k, 0);
-#pragma GCC unroll 8
-    for (int i = 0; i < N; ++i) b[i] = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in) + i), first);
-    for (int r = 1; r < 14; ++r) {
-        const __m128i key = Key(k, r);
-#pragma GCC unroll 8
-        for (int i = 0; i < N; ++i) b[i] = _mm_aesdec_si128(b[i], key);
+#pragma GCC unroll 16
+    for (int i = 0; i < N; ++i) {
+        b[i] = kEncrypt ? _mm_aesenclast_si128(b[i], last) : _mm_aesdeclast_si128(b[i], last);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out) + i, b[i]);
     }
-    const __m128i last = Key(k, 14);
-#pragma GCC unroll 8
-    for (int i = 0; i < N; ++i)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out) + i, _mm_aesdeclast_si128(b[i], last));
 }
 
-template <void (*Eight)(const std::uint8_t*, std::uint8_t*, const TAesRoundKeys&),
-          void (*Four)(const std::uint8_t*, std::uint8_t*, const TAesRoundKeys&),
-          void (*One)(const std::uint8_t*, std::uint8_t*, const TAesRoundKeys&)>
+// Blocks in flight: more than the instructions' latency times the number
+// issued a cycle, so that loads and stores never leave the units idle.
+constexpr int kWide = 12;
+
+template <bool kEncrypt>
 void Run(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TAesRoundKeys& k) {
-    for (; count >= 8; count -= 8, in += 128, out += 128) Eight(in, out, k);
-    if (count >= 4) {
-        Four(in, out, k);
-        count -= 4, in += 64, out += 64;
-    }
-    for (; count > 0; --count, in += 16, out += 16) One(in, out, k);
+    for (; count >= kWide; count -= kWide, in += 16 * kWide, out += 16 * kWide) Blocks<kEncrypt, kWide>(in, out, k);
+    for (; count >= 4; count -= 4, in += 64, out += 64) Blocks<kEncrypt, 4>(in, out, k);
+    for (; count > 0; --count, in += 16, out += 16) Blocks<kEncrypt, 1>(in, out, k);
 }
 
 }  // namespace
@@ -70,7 +72,7 @@ void AesNiDecryptionKeys(const TAesRoundKeys& encryption, TAesRoundKeys& decrypt
 void AesNiEncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
     TAesRoundKeys k;
     HardwareEncryptionKeys(w, k);
-    Run<Encrypt<8>, Encrypt<4>, Encrypt<1>>(in, out, count, k);
+    Run<true>(in, out, count, k);
     SecureWipe(&k, sizeof k);
 }
 
@@ -79,7 +81,7 @@ void AesNiDecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t c
     HardwareEncryptionKeys(w, e);
     AesNiDecryptionKeys(e, d);
     SecureWipe(&e, sizeof e);
-    Run<Decrypt<8>, Decrypt<4>, Decrypt<1>>(in, out, count, d);
+    Run<false>(in, out, count, d);
     SecureWipe(&d, sizeof d);
 }
 

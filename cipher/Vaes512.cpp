@@ -11,39 +11,41 @@ namespace velvarin::detail {
 
 namespace {
 
-// The fifteen round keys, each repeated in the four lanes of a register.
-struct WideKeys {
-    __m512i round[15];
+// The block values must stay in registers: inlined, the steps never put a
+// block on the stack.
+#if defined(__GNUC__) || defined(__clang__)
+#define VELVARIN_INLINE inline __attribute__((always_inline))
+#else
+#define VELVARIN_INLINE inline
+#endif
 
-    explicit WideKeys(const TAesRoundKeys& k) {
-        // The zero-masked form of the broadcast: GCC 12 warns about the
-        // undefined register that the plain form starts from.
-        for (int r = 0; r < 15; ++r)
-            round[r] = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(k.round[r])));
-    }
-    ~WideKeys() { SecureWipe(round, sizeof round); }
-    WideKeys(const WideKeys&) = delete;
-    WideKeys& operator=(const WideKeys&) = delete;
-};
+// Round key r in the four lanes of a register. Broadcast from the one copy
+// in memory as each round needs it (the copy the caller wipes), rather than
+// kept in a second copy that the compiler may place on the stack.
+VELVARIN_INLINE __m512i Key(const TAesRoundKeys& k, int r) {
+    // The zero-masked form of the broadcast: GCC 12 warns about the
+    // undefined register that the plain form starts from.
+    return _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(k.round[r])));
+}
 
 template <bool kEncrypt, int N>
-void Rounds(__m512i (&b)[N], const WideKeys& k) {
+VELVARIN_INLINE void Rounds(__m512i (&b)[N], const TAesRoundKeys& k) {
+    const __m512i first = Key(k, 0);
 #pragma GCC unroll 8
-    for (int i = 0; i < N; ++i) b[i] = _mm512_xor_si512(b[i], k.round[0]);
+    for (int i = 0; i < N; ++i) b[i] = _mm512_xor_si512(b[i], first);
 #pragma GCC unroll 13
     for (int r = 1; r < 14; ++r) {
+        const __m512i key = Key(k, r);
 #pragma GCC unroll 8
-        for (int i = 0; i < N; ++i)
-            b[i] = kEncrypt ? _mm512_aesenc_epi128(b[i], k.round[r]) : _mm512_aesdec_epi128(b[i], k.round[r]);
+        for (int i = 0; i < N; ++i) b[i] = kEncrypt ? _mm512_aesenc_epi128(b[i], key) : _mm512_aesdec_epi128(b[i], key);
     }
+    const __m512i last = Key(k, 14);
 #pragma GCC unroll 8
-    for (int i = 0; i < N; ++i)
-        b[i] = kEncrypt ? _mm512_aesenclast_epi128(b[i], k.round[14]) : _mm512_aesdeclast_epi128(b[i], k.round[14]);
+    for (int i = 0; i < N; ++i) b[i] = kEncrypt ? _mm512_aesenclast_epi128(b[i], last) : _mm512_aesdeclast_epi128(b[i], last);
 }
 
 template <bool kEncrypt>
-void Run(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TAesRoundKeys& keys) {
-    const WideKeys k(keys);
+void Run(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TAesRoundKeys& k) {
     for (; count >= 32; count -= 32, in += 512, out += 512) {
         __m512i b[8];
 #pragma GCC unroll 8

@@ -20,7 +20,6 @@ namespace velvarin::detail {
 namespace {
 
 constexpr char kAlphabet[65] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr __mmask64 kLineBytesMask = (__mmask64{1} << kLineBytes) - 1;
 
 // Character to value for the 128 ASCII codes; 0x80 marks every code outside
 // the alphabet.
@@ -52,6 +51,19 @@ __m512i PackIndices() {
     return _mm512_load_si512(index);
 }
 
+// The 48 bytes of a line, with nothing past them read. Two plain loads:
+// masked loads and stores of AVX-512 are far slower on some processors when
+// the memory is not in the cache.
+__m512i LoadLine(const std::uint8_t* in) {
+    return _mm512_inserti64x4(_mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in))),
+                              _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 32))), 1);
+}
+
+void StoreLine(std::uint8_t* out, __m512i bytes) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_castsi512_si256(bytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm512_extracti32x4_epi32(bytes, 2));
+}
+
 }  // namespace
 
 char* Avx512VbmiEncodeLines(const std::uint8_t* in, std::size_t lines, char* out) {
@@ -62,7 +74,7 @@ char* Avx512VbmiEncodeLines(const std::uint8_t* in, std::size_t lines, char* out
     // the second.
     const __m512i shifts = _mm512_set1_epi64(0x3036242A1016040A);
     for (std::size_t i = 0; i < lines; ++i, in += kLineBytes, out += kLineChars + 2) {
-        const __m512i bytes = _mm512_maskz_loadu_epi8(kLineBytesMask, in);
+        const __m512i bytes = LoadLine(in);
         const __m512i values = _mm512_multishift_epi64_epi8(shifts, _mm512_permutexvar_epi8(spread, bytes));
         _mm512_storeu_si512(out, _mm512_permutexvar_epi8(values, alphabet));  // uses each value's low 6 bits
         std::memcpy(out + kLineChars, "\r\n", 2);
@@ -83,7 +95,7 @@ std::size_t Avx512VbmiDecodeLines(const char*& text, const char* end, std::uint8
         if (_mm512_movepi8_mask(_mm512_or_si512(values, chars)) != 0) break;
         const __m512i pairs = _mm512_maddubs_epi16(values, _mm512_set1_epi32(0x01400140));  // a * 64 + b
         const __m512i quads = _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00011000));     // ab * 4096 + cd
-        _mm512_mask_storeu_epi8(out, kLineBytesMask, _mm512_permutexvar_epi8(pack, quads));
+        StoreLine(out, _mm512_permutexvar_epi8(pack, quads));
         out += kLineBytes;
         p += kLineChars;
         ++lines;

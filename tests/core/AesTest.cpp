@@ -279,6 +279,76 @@ TEST_P(StreamLoops, ReadSizesChangeOnlyWherePartialBlocksAre) {
     EXPECT_EQ(test::ToHex(out.DataString()), ToHex(expected));
 }
 
+// Hides a stream's kind, so that the loops can reach it only through Read
+// and WriteExact.
+class Hidden : public ByteSource, public ByteSink {
+public:
+    explicit Hidden(TMemoryStream& stream) : stream_(stream) {}
+    std::size_t Read(void* buffer, std::size_t count) override { return stream_.Read(buffer, count); }
+    void WriteExact(const void* buffer, std::size_t count) override { stream_.WriteExact(buffer, count); }
+
+private:
+    TMemoryStream& stream_;
+};
+
+std::string Contents(const TMemoryStream& m) { return {reinterpret_cast<const char*>(m.Memory()), m.Size()}; }
+
+// The loops read and write memory streams in place; what they leave behind
+// (bytes, sizes, positions) is what Read and WriteExact leave behind,
+// wherever the streams stand and whatever they held.
+TEST_P(StreamLoops, MemoryStreamsInPlaceAsThroughReadsAndWrites) {
+    TRoundKeys w;
+    ExpandKey(w, test::KeyBuffer(test::RandomBytes(32, 11).data()));
+    const Bytes data = test::RandomBytes(40000, 12);
+    const std::string held = "bytes the destination held before";
+    struct Start {
+        std::size_t sourcePosition, destinationSize, destinationPosition;
+    };
+    const Start starts[] = {{0, 0, 0}, {5, 0, 0}, {0, 33, 0}, {0, 33, 20}, {0, 33, 33}, {3, 10, 30}, {40000, 33, 7}, {39990, 0, 0}};
+    for (const Start& start : starts) {
+        for (auto loop : {EncryptStream, DecryptStream}) {
+            TMemoryStream sources[2], destinations[2];
+            for (int i = 0; i < 2; ++i) {
+                sources[i].WriteExact(data.data(), data.size());
+                sources[i].SetPosition(start.sourcePosition);
+                destinations[i].WriteExact(held.data(), start.destinationSize);
+                destinations[i].SetPosition(start.destinationPosition);
+            }
+            Hidden source(sources[0]), destination(destinations[0]);
+            loop(source, destination, w);
+            loop(sources[1], destinations[1], w);
+            EXPECT_EQ(test::ToHex(Contents(destinations[1])), test::ToHex(Contents(destinations[0])))
+                << start.sourcePosition << " " << start.destinationSize << " " << start.destinationPosition;
+            EXPECT_EQ(destinations[1].Position(), destinations[0].Position());
+            EXPECT_EQ(sources[1].Position(), sources[0].Position());
+
+            // A string stream as the source, read in place too.
+            TStringStream text(std::string(data.begin(), data.end()));
+            text.SetPosition(start.sourcePosition);
+            TMemoryStream fromText;
+            loop(text, fromText, w);
+            const std::size_t written = destinations[1].Position() - start.destinationPosition;
+            EXPECT_EQ(Contents(fromText), Contents(destinations[1]).substr(start.destinationPosition, written));
+        }
+    }
+}
+
+TEST_P(StreamLoops, OneMemoryStreamOnBothSides) {
+    TRoundKeys w;
+    ExpandKey(w, TKey256{});
+    const Bytes data = test::RandomBytes(1000, 13);
+    TMemoryStream both, copy;
+    both.WriteExact(data.data(), data.size());
+    both.SetPosition(0);
+    copy.WriteExact(data.data(), data.size());
+    copy.SetPosition(0);
+    Hidden source(copy), destination(copy);
+    EncryptStream(both, both, w);
+    EncryptStream(source, destination, w);
+    EXPECT_EQ(Contents(both), Contents(copy));
+    EXPECT_EQ(both.Position(), copy.Position());
+}
+
 class FullSink : public ByteSink {
 public:
     explicit FullSink(std::size_t room) : room_(room) {}

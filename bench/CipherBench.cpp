@@ -1,0 +1,83 @@
+// EncryptStream and DecryptStream on each cipher path, beside OpenSSL's
+// AES-256-ECB over the same bytes. Both sides read from memory that is
+// already touched and write into memory that is already touched; both have
+// their key schedule made before the clock starts.
+#include <map>
+#include <memory>
+
+#include "BenchSupport.h"
+#include "cipher/AES.h"
+#include "cipher/CipherPath.h"
+
+namespace velvarin::bench {
+
+namespace {
+
+// The source stream holds the text once; every run reads it again from the
+// start into a destination that keeps its memory.
+struct StreamPair {
+    TMemoryStream source, destination;
+
+    explicit StreamPair(std::size_t bytes) {
+        source.WriteExact(RandomText(bytes).data(), bytes);
+        destination.Reserve(bytes);
+        destination.WriteExact(RandomText(bytes).data(), bytes);
+    }
+};
+
+// Made once per size, so that setting up a run touches no fresh memory either.
+StreamPair& Streams(std::size_t bytes) {
+    static std::map<std::size_t, std::unique_ptr<StreamPair>> pairs;
+    auto& pair = pairs[bytes];
+    if (!pair) pair = std::make_unique<StreamPair>(bytes);
+    return *pair;
+}
+
+void RegisterDirection(bool encrypt, const Size& size) {
+    const std::string op = encrypt ? "EncryptStream" : "DecryptStream";
+    const std::string anchor = op + "/EVP-aes-256-ecb/" + size.name;
+    Register(anchor, size.bytes, [encrypt, bytes = size.bytes](benchmark::State& state) {
+        EvpEcb evp(encrypt);
+        evp.SetKey(Key32());
+        const auto* in = reinterpret_cast<const std::uint8_t*>(RandomText(bytes).data());
+        std::uint8_t* out = ScratchBuffer(bytes);
+        for (auto _ : state) {
+            evp.Run(in, out, bytes);
+            benchmark::DoNotOptimize(out);
+        }
+    });
+    for (CipherPath path : SupportedCipherPaths()) {
+        // The portable path takes seconds a run on 64 MiB; it is measured on 1 KiB.
+        if (path == CipherPath::Portable && size.bytes > 1024 * 1024) continue;
+        const std::string name = op + "/" + CipherPathName(path) + "/" + size.name;
+        Register(name, size.bytes, [encrypt, path, bytes = size.bytes](benchmark::State& state) {
+            SetCipherPath(path);
+            TKey256 key;
+            std::copy(Key32(), Key32() + 32, key.begin());
+            TRoundKeys w;
+            ExpandKey(w, key);
+            StreamPair& streams = Streams(bytes);
+            for (auto _ : state) {
+                streams.source.SetPosition(0);
+                streams.destination.SetPosition(0);
+                (encrypt ? EncryptStream : DecryptStream)(streams.source, streams.destination, w);
+                benchmark::DoNotOptimize(streams.destination.Memory());
+            }
+        });
+        double goal = 0;
+        if (size.bytes > 1024 * 1024 && path == CipherPath::Vaes512) goal = 0.5;
+        if (size.bytes > 1024 * 1024 && path == CipherPath::AesNi) goal = 1.0;
+        AddRatio(op + " " + size.name + " (" + CipherPathName(path) + ") / EVP ECB", name, anchor, goal);
+    }
+}
+
+}  // namespace
+
+void RegisterCipherBenchmarks() {
+    for (const Size& size : kSizes) {
+        RegisterDirection(true, size);
+        RegisterDirection(false, size);
+    }
+}
+
+}  // namespace velvarin::bench

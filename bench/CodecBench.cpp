@@ -1,0 +1,105 @@
+// The Base64 codec on each path, beside a memcpy of the same number of bytes
+// (the bytes encoded, or the bytes decoded), between buffers already touched.
+//
+// Our side writes into a buffer the caller keeps (Base64EncodeTo and
+// Base64Decoder), as the memcpy does. Base64Encode and Base64Decode are
+// measured as well: they must hand over fresh memory of their own (a new
+// string, one buffer for the one write), and what that costs shows there.
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "BenchSupport.h"
+#include "codec/Base64.h"
+#include "codec/CodecPath.h"
+
+namespace velvarin::bench {
+
+namespace {
+
+const std::uint8_t* Bytes(std::size_t bytes) { return reinterpret_cast<const std::uint8_t*>(RandomText(bytes).data()); }
+
+// The Base64 text of the random bytes of that size, made once.
+const std::string& EncodedText(std::size_t bytes) {
+    static std::map<std::size_t, std::string> texts;
+    std::string& text = texts[bytes];
+    if (text.empty()) text = Base64Encode(Bytes(bytes), bytes);
+    return text;
+}
+
+// A sink that keeps its memory from one run to the next.
+class ReusedSink : public ByteSink {
+public:
+    explicit ReusedSink(std::uint8_t* buffer) : buffer_(buffer) {}
+    void WriteExact(const void* data, std::size_t count) override { std::memcpy(buffer_, data, count); }
+
+private:
+    std::uint8_t* buffer_;
+};
+
+void RegisterSize(const Size& size) {
+    const std::size_t bytes = size.bytes;
+    const std::string anchor = std::string("Base64/memcpy/") + size.name;
+    Register(anchor, bytes, [bytes](benchmark::State& state) {
+        const std::uint8_t* in = Bytes(bytes);
+        std::uint8_t* out = ScratchBuffer(bytes);
+        for (auto _ : state) {
+            std::memcpy(out, in, bytes);
+            benchmark::DoNotOptimize(out);
+            benchmark::ClobberMemory();
+        }
+    });
+
+    const std::size_t textSize = Base64EncodedSize(bytes);
+    for (CodecPath path : SupportedCodecPaths()) {
+        const std::string suffix = std::string("/") + CodecPathName(path) + "/" + size.name;
+        const std::string encode = "Base64EncodeTo" + suffix, decode = "Base64Decoder" + suffix;
+        Register(encode, bytes, [path, bytes, textSize](benchmark::State& state) {
+            SetCodecPath(path);
+            const std::uint8_t* in = Bytes(bytes);
+            char* out = reinterpret_cast<char*>(ScratchBuffer(textSize, 1));
+            for (auto _ : state) {
+                Base64EncodeTo(in, bytes, out);
+                benchmark::DoNotOptimize(out);
+                benchmark::ClobberMemory();
+            }
+        });
+        Register(decode, bytes, [path, bytes](benchmark::State& state) {
+            SetCodecPath(path);
+            const std::string& text = EncodedText(bytes);
+            std::uint8_t* out = ScratchBuffer(bytes + 3, 2);
+            for (auto _ : state) {
+                Base64Decoder decoder(text);
+                std::size_t n = 0;
+                while (std::size_t got = decoder.Next(out + n, bytes + 3 - n)) n += got;
+                if (!decoder.Accepted() || n != bytes) state.SkipWithError("decoding failed");
+                benchmark::DoNotOptimize(out);
+            }
+        });
+        AddRatio("Base64 encode " + std::string(size.name) + " (" + CodecPathName(path) + ") / memcpy", encode, anchor);
+        AddRatio("Base64 decode " + std::string(size.name) + " (" + CodecPathName(path) + ") / memcpy", decode, anchor);
+    }
+
+    // The forms that hand over fresh memory, on the fastest path.
+    const std::string encodeNew = std::string("Base64Encode/new string/") + size.name;
+    const std::string decodeNew = std::string("Base64Decode/own buffer/") + size.name;
+    Register(encodeNew, bytes, [bytes](benchmark::State& state) {
+        SetCodecPath(SupportedCodecPaths().back());
+        for (auto _ : state) benchmark::DoNotOptimize(Base64Encode(Bytes(bytes), bytes));
+    });
+    Register(decodeNew, bytes, [bytes](benchmark::State& state) {
+        SetCodecPath(SupportedCodecPaths().back());
+        ReusedSink sink(ScratchBuffer(bytes, 2));
+        for (auto _ : state) Base64Decode(EncodedText(bytes), sink);
+    });
+    AddRatio("Base64Encode " + std::string(size.name) + " (new string) / memcpy", encodeNew, anchor);
+    AddRatio("Base64Decode " + std::string(size.name) + " (own buffer) / memcpy", decodeNew, anchor);
+}
+
+}  // namespace
+
+void RegisterCodecBenchmarks() {
+    for (const Size& size : kSizes) RegisterSize(size);
+}
+
+}  // namespace velvarin::bench
