@@ -19,9 +19,11 @@ namespace {
 
 KeyWipeObserver g_keyWipeObserver = nullptr;
 
-// A chunk: a multiple of both the block (16 bytes) and the line (48 bytes),
-// small enough that it and its text stay in the first two cache levels.
-constexpr std::size_t kChunkBytes = 48 * 512;
+// A chunk: a multiple of both the block (16 bytes) and the line (48 bytes).
+// Small, so that the bytes and their text stay in the first-level cache
+// between the cipher and the codec; measured best at 3 to 6 KiB, larger
+// chunks are markedly slower.
+constexpr std::size_t kChunkBytes = 48 * 128;
 constexpr std::size_t kLineBytes = 48;
 
 // The key buffer and its schedule for one call, wiped on every way out.
