@@ -72,6 +72,7 @@ void RegisterSize(const Size& size) {
                 Base64Decoder decoder(text);
                 std::size_t n = 0;
                 while (std::size_t got = decoder.Next(out + n, bytes + 3 - n)) n += got;
+                n += decoder.Finish(out + n);
                 if (!decoder.Accepted() || n != bytes) state.SkipWithError("decoding failed");
                 benchmark::DoNotOptimize(out);
             }

@@ -244,14 +244,14 @@ void PortableDecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_
 }
 
 void HardwareEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys) {
-    for (int r = 0; r < 15; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            const std::uint32_t k = w[4 * r + c];
-            keys.round[r][4 * c] = static_cast<std::uint8_t>(k >> 24);
-            keys.round[r][4 * c + 1] = static_cast<std::uint8_t>(k >> 16);
-            keys.round[r][4 * c + 2] = static_cast<std::uint8_t>(k >> 8);
-            keys.round[r][4 * c + 3] = static_cast<std::uint8_t>(k);
-        }
+    // Each word from bits 31-24 down: a byte swap where words are stored
+    // least significant byte first. Done for every call of the block
+    // functions, so it is kept to a few instructions a word.
+    for (int i = 0; i < 60; ++i) {
+        const std::uint32_t k = w[i];
+        const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(k >> 24), static_cast<std::uint8_t>(k >> 16),
+                                       static_cast<std::uint8_t>(k >> 8), static_cast<std::uint8_t>(k)};
+        std::memcpy(&keys.round[i / 4][4 * (i % 4)], bytes, 4);
     }
 }
 

@@ -124,7 +124,10 @@ std::string Base64Encode(const std::uint8_t* data, std::size_t count) {
     return text;
 }
 
-Base64Decoder::Base64Decoder(std::string_view text) : next_(text.data()), end_(text.data() + text.size()) {}
+void Base64Decoder::Feed(std::string_view piece) {
+    next_ = piece.data();
+    end_ = piece.data() + piece.size();
+}
 
 std::size_t Base64Decoder::Next(std::uint8_t* out, std::size_t room) {
     if (state_ != State::Running) return 0;
@@ -136,14 +139,15 @@ std::size_t Base64Decoder::Next(std::uint8_t* out, std::size_t room) {
             static_cast<std::size_t>(end_ - next_) >= kLineChars && static_cast<std::size_t>(oEnd - o) >= kLineBytes) {
             const std::size_t lines = decodeLines(next_, end_, o, static_cast<std::size_t>(oEnd - o) / kLineBytes);
             o += lines * kLineBytes;
-            // A stretch the lines function would not take goes the scalar way.
-            if (lines == 0) scalarRun_ = kLineChars;
+            // A stretch the lines function would not take goes the scalar way,
+            // up to the next line end (where lines start again) or for a line.
+            if (lines == 0) scalarRun_ = kLineChars + 2;
         }
-        if (oEnd - o < 3) return static_cast<std::size_t>(o - out);
-        if (next_ == end_) break;
+        if (oEnd - o < 3 || next_ == end_) return static_cast<std::size_t>(o - out);
 
-        const std::int8_t v = kDecode.value[static_cast<unsigned char>(*next_++)];
-        if (scalarRun_ > 0) --scalarRun_;
+        const char c = *next_++;
+        const std::int8_t v = kDecode.value[static_cast<unsigned char>(c)];
+        if (scalarRun_ > 0) scalarRun_ = c == '\n' ? 0 : scalarRun_ - 1;
         if (v >= 0) {
             if (fill_ != 0) {  // data after the fill
                 state_ = State::Rejected;
@@ -167,8 +171,12 @@ std::size_t Base64Decoder::Next(std::uint8_t* out, std::size_t room) {
             return 0;
         }
     }
+}
 
-    // The end of the text: the last group and its fill.
+std::size_t Base64Decoder::Finish(std::uint8_t* out) {
+    if (state_ != State::Running) return 0;
+    // The last group and its fill.
+    std::size_t n = 0;
     bool accepted = false;
     switch (pending_) {
         case 0:
@@ -176,20 +184,20 @@ std::size_t Base64Decoder::Next(std::uint8_t* out, std::size_t room) {
             break;
         case 2:  // one byte, 4 fill bits
             accepted = fill_ == 2 && (acc_ & 0xF) == 0;
-            if (accepted) *o++ = static_cast<std::uint8_t>(acc_ >> 4);
+            if (accepted) out[n++] = static_cast<std::uint8_t>(acc_ >> 4);
             break;
         case 3:  // two bytes, 2 fill bits
             accepted = fill_ == 1 && (acc_ & 0x3) == 0;
             if (accepted) {
-                *o++ = static_cast<std::uint8_t>(acc_ >> 10);
-                *o++ = static_cast<std::uint8_t>(acc_ >> 2);
+                out[n++] = static_cast<std::uint8_t>(acc_ >> 10);
+                out[n++] = static_cast<std::uint8_t>(acc_ >> 2);
             }
             break;
         default:
             break;
     }
     state_ = accepted ? State::Accepted : State::Rejected;
-    return accepted ? static_cast<std::size_t>(o - out) : 0;
+    return n;
 }
 
 void Base64Decode(std::string_view text, ByteSink& destination) {
@@ -200,6 +208,7 @@ void Base64Decode(std::string_view text, ByteSink& destination) {
     Base64Decoder decoder(text);
     std::size_t size = 0;
     while (std::size_t n = decoder.Next(bytes.get() + size, room - size)) size += n;
+    size += decoder.Finish(bytes.get() + size);
     if (!decoder.Accepted()) return;
     destination.WriteExact(bytes.get(), size);
 }

@@ -38,32 +38,44 @@ void Base64Decode(std::string_view text, ByteSink& destination);
 // The most bytes a text of `textSize` characters can decode to.
 inline std::size_t Base64DecodedSizeBound(std::size_t textSize) { return textSize / 4 * 3; }
 
-// Decodes one text piece by piece into buffers the caller owns, accepting and
-// rejecting exactly as Base64Decode does. The text must outlive the decoder.
+// Decodes a text that arrives piece by piece into buffers the caller owns,
+// accepting and rejecting exactly as Base64Decode does; the pieces may be cut
+// anywhere. Each piece must outlive its use.
 //
-//     Base64Decoder decoder(text);
-//     while (std::size_t n = decoder.Next(buffer, size)) use(buffer, n);
+//     Base64Decoder decoder;
+//     for each piece:
+//         decoder.Feed(piece);
+//         while (std::size_t n = decoder.Next(buffer, size)) use(buffer, n);
+//     use(buffer, decoder.Finish(buffer));
 //     if (!decoder.Accepted()) ...  // not Base64: the bytes given are void
 class Base64Decoder {
 public:
-    explicit Base64Decoder(std::string_view text);
+    Base64Decoder() = default;
+    explicit Base64Decoder(std::string_view text) { Feed(text); }
+
+    // The next piece of the text; the piece before must be used up.
+    void Feed(std::string_view piece);
 
     // Decodes on into `out`, at most `room` bytes (room >= 3), and returns how
-    // many it wrote; 0 once the text is done or rejected.
+    // many it wrote; 0 once the piece is used up or the text is rejected.
     std::size_t Next(std::uint8_t* out, std::size_t room);
 
-    // Whether the text ended as Base64; false while it is not done.
+    // After the last piece: checks how the text ends and writes the last
+    // group's 0 to 2 bytes to `out`. Returns their number.
+    std::size_t Finish(std::uint8_t* out);
+
+    bool Rejected() const { return state_ == State::Rejected; }
+    // Whether the text was Base64; false until Finish.
     bool Accepted() const { return state_ == State::Accepted; }
-    bool Done() const { return state_ != State::Running; }
 
 private:
     enum class State { Running, Accepted, Rejected };
 
-    const char* next_;
-    const char* end_;
-    std::uint32_t acc_ = 0;   // bits of the current group
-    int pending_ = 0;         // characters of the current group
-    int fill_ = 0;            // "=" seen so far
+    const char* next_ = nullptr;
+    const char* end_ = nullptr;
+    std::uint32_t acc_ = 0;      // bits of the current group
+    int pending_ = 0;            // characters of the current group
+    int fill_ = 0;               // "=" seen so far
     std::size_t scalarRun_ = 0;  // characters to take one by one before trying whole lines again
     State state_ = State::Running;
 };

@@ -89,6 +89,7 @@ std::size_t Avx512VbmiDecodeLines(const char*& text, const char* end, std::uint8
     const char* p = text;
     std::size_t lines = 0;
     while (lines < maxLines && static_cast<std::size_t>(end - p) >= kLineChars) {
+        _mm_prefetch(p + 2048, _MM_HINT_T0);
         const __m512i chars = _mm512_loadu_si512(p);
         const __m512i values = _mm512_permutex2var_epi8(lowCodes, chars, highCodes);  // by the low 7 bits
         // Outside the alphabet: marked in the table, or a code of 128 or more.

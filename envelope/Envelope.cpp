@@ -9,9 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
-
-#include "cipher/AES.h"
-#include "codec/Base64.h"
+#include <stdexcept>
 
 namespace velvarin {
 
@@ -25,29 +23,7 @@ KeyWipeObserver g_keyWipeObserver = nullptr;
 // chunks are markedly slower.
 constexpr std::size_t kChunkBytes = 48 * 128;
 constexpr std::size_t kLineBytes = 48;
-
-// The key buffer and its schedule for one call, wiped on every way out.
-class KeyMaterial {
-public:
-    explicit KeyMaterial(std::string_view key) {
-        buffer_.fill(0);
-        std::memcpy(buffer_.data(), key.data(), std::min(key.size(), buffer_.size()));
-        ExpandKey(roundKeys_, buffer_);
-    }
-    ~KeyMaterial() {
-        SecureWipe(buffer_.data(), sizeof buffer_);
-        SecureWipe(roundKeys_.data(), sizeof roundKeys_);
-        if (g_keyWipeObserver) g_keyWipeObserver(buffer_.data(), sizeof buffer_, roundKeys_.data(), sizeof roundKeys_);
-    }
-    KeyMaterial(const KeyMaterial&) = delete;
-    KeyMaterial& operator=(const KeyMaterial&) = delete;
-
-    const TRoundKeys& RoundKeys() const { return roundKeys_; }
-
-private:
-    TKey256 buffer_;
-    TRoundKeys roundKeys_;
-};
+constexpr std::size_t kLineChars = 66;  // with CR LF
 
 void PutLength(std::uint8_t* header, std::int32_t length) {
     const auto v = static_cast<std::uint32_t>(length);
@@ -60,7 +36,14 @@ std::int32_t GetLength(const std::uint8_t* header) {
     return static_cast<std::int32_t>(v);
 }
 
-std::size_t RoundUpToBlock(std::size_t n) { return (n + 15) / 16 * 16; }
+std::uint64_t RoundUpToBlock(std::uint64_t n) { return (n + 15) / 16 * 16; }
+
+// The most bytes deciphered behind the header of a text that decodes to at
+// most `mostBytes` bytes (whole blocks, as they are deciphered).
+std::uint64_t MostBody(std::uint64_t mostBytes) {
+    const std::uint64_t body = std::max<std::uint64_t>(mostBytes, 4) - 4;
+    return body > UINT64_MAX - 15 ? UINT64_MAX : RoundUpToBlock(body);
+}
 
 bool Overlaps(std::string_view view, const std::string& s) {
     const std::less<const char*> before;
@@ -68,16 +51,18 @@ bool Overlaps(std::string_view view, const std::string& s) {
 }
 
 // The result string, filled from the front. Its storage is made ready once
-// for `size` bytes; it grows a piece at a time as pieces are written, so that
-// fresh pages are zeroed and written while in the cache, and pages it already
-// had are written once.
+// for `size` bytes and a little more; it grows a piece at a time as pieces
+// are written, so that fresh pages are zeroed and written while in the cache,
+// and pages it already had are written once.
 class ResultWriter {
 public:
+    static constexpr std::size_t kSlack = 256;  // for a last piece's room
+
     ResultWriter(std::string& result, std::size_t size) : result_(result) {
         try {
-            if (result_.capacity() < size) {
+            if (result_.capacity() < size + kSlack) {
                 result_.clear();
-                result_.reserve(size);
+                result_.reserve(size + kSlack);
             }
         } catch (const std::length_error&) {
             throw std::bad_alloc();
@@ -85,15 +70,15 @@ public:
         if (result_.size() > size) result_.resize(size);
     }
 
-    // Room for the next `count` bytes.
-    std::uint8_t* Next(std::size_t count) {
+    // Room for up to `count` more bytes (at least kSlack, never past the
+    // storage); Keep then says how many were written.
+    std::uint8_t* Take(std::size_t& count) {
+        count = std::min(count, result_.capacity() - written_);
         if (result_.size() < written_ + count) result_.resize(written_ + count);
-        auto* at = reinterpret_cast<std::uint8_t*>(result_.data()) + written_;
-        written_ += count;
-        return at;
+        return reinterpret_cast<std::uint8_t*>(result_.data()) + written_;
     }
+    void Keep(std::size_t count) { written_ += count; }
 
-    std::size_t Written() const { return written_; }
     void Finish() { result_.resize(written_); }
 
 private:
@@ -101,108 +86,76 @@ private:
     std::size_t written_ = 0;
 };
 
-void Encrypt(std::string_view text, std::string_view key, std::string& result) {
-    if (static_cast<std::uint64_t>(text.size()) > static_cast<std::uint64_t>(kMaxPlainTextLength)) throw ETextTooLong();
-    const KeyMaterial keys(key);
-    const std::size_t length = text.size();
-    ResultWriter out(result, Base64EncodedSize(4 + RoundUpToBlock(length)));
-
-    // The header shifts the blocks against the 48-byte lines, so each chunk
-    // starts with the 0 to 47 bytes that did not fill a line last time.
-    alignas(64) std::uint8_t stage[kLineBytes + kChunkBytes + 16];
-    PutLength(stage, static_cast<std::int32_t>(length));
-    std::size_t staged = 4;
-    const auto* in = reinterpret_cast<const std::uint8_t*>(text.data());
-    std::size_t left = length;
-    for (;;) {
-        const std::size_t blocks = std::min(left / 16, kChunkBytes / 16);
-        EncryptBlocks(in, stage + staged, blocks, keys.RoundKeys());
-        in += 16 * blocks;
-        left -= 16 * blocks;
-        staged += 16 * blocks;
-        if (left < 16) {
-            if (left > 0) {  // the last block, filled up with zeros
-                TBlock128 last{};
-                std::memcpy(last.data(), in, left);
-                EncryptBlocks(last.data(), stage + staged, 1, keys.RoundKeys());
-                SecureWipe(last.data(), last.size());
-                staged += 16;
-            }
-            Base64EncodeTo(stage, staged, reinterpret_cast<char*>(out.Next(Base64EncodedSize(staged))));
-            break;
+// Wipes and empties the result string unless Disarm is called: a failure
+// must not leave deciphered bytes behind.
+class WipeUnlessDone {
+public:
+    explicit WipeUnlessDone(std::string& s) : s_(s) {}
+    ~WipeUnlessDone() {
+        if (armed_) {
+            SecureWipe(s_.data(), s_.size());
+            s_.clear();
         }
-        const std::size_t lineBytes = staged / kLineBytes * kLineBytes;
-        Base64EncodeTo(stage, lineBytes, reinterpret_cast<char*>(out.Next(Base64EncodedSize(lineBytes))));
-        staged -= lineBytes;
-        std::memmove(stage, stage + lineBytes, staged);
     }
+    WipeUnlessDone(const WipeUnlessDone&) = delete;
+    WipeUnlessDone& operator=(const WipeUnlessDone&) = delete;
+    void Disarm() { armed_ = false; }
+
+private:
+    std::string& s_;
+    bool armed_ = true;
+};
+
+constexpr std::size_t kPiece = 16 * 1024;  // what the text operations hand out at a time
+
+void Encrypt(std::string_view text, std::string_view key, std::string& result) {
+    TextEncryptor encryptor(key, text.size());
+    ResultWriter out(result, encryptor.EncryptedSize());
+    encryptor.Feed(text);
+    for (;;) {
+        std::size_t room = kPiece;
+        char* at = reinterpret_cast<char*>(out.Take(room));
+        const std::size_t n = encryptor.Next(at, room);
+        out.Keep(n);
+        if (n == 0) break;
+    }
+    std::size_t room = TextEncryptor::kMinimumRoom;
+    out.Keep(encryptor.Finish(reinterpret_cast<char*>(out.Take(room))));
     out.Finish();
 }
 
 void Decrypt(std::string_view text, std::string_view key, std::string& result) {
-    const KeyMaterial keys(key);
-    Base64Decoder decoder(text);
-    alignas(64) std::uint8_t stage[16 + kChunkBytes];
-    std::size_t staged = decoder.Next(stage, kChunkBytes);
-    if (staged < 4) throw EReadError();  // not Base64, or fewer than 4 bytes
-    const std::int32_t length = GetLength(stage);
-    staged -= 4;
-    std::memmove(stage, stage + 4, staged);
+    TextDecryptor decryptor(key, Base64DecodedSizeBound(text.size()));
+    decryptor.Feed(text);
+    // The first block or so, to learn the length header before the result
+    // is given any storage.
+    std::uint8_t first[TextDecryptor::kMinimumRoom];
+    const std::size_t firstSize = decryptor.Next(first, sizeof first);
+    const std::int32_t length = decryptor.Length().value_or(0);
+    const std::uint64_t mostBody = MostBody(Base64DecodedSizeBound(text.size()));
+    // Storage for the plain text only when the text could hold it at all; a
+    // header beyond that is damaged and gets nothing.
+    const std::size_t wanted = length > 0 && static_cast<std::uint64_t>(length) <= mostBody ? length : 0;
 
-    // Checked before anything is reserved: a header that asks for more than
-    // the text can hold at all is damaged, and is read no further than to
-    // tell that apart from a text that is not Base64. Any other header gets
-    // no more storage than the text could fill; whether the text really
-    // fills it is known at its end.
-    const std::size_t most = RoundUpToBlock(std::max<std::size_t>(Base64DecodedSizeBound(text.size()), 4) - 4);
-    const std::size_t wanted = length > 0 && static_cast<std::uint64_t>(length) <= most ? length : 0;
+    WipeUnlessDone wipe(result);
     ResultWriter out(result, wanted);
-
-    struct WipeOnFailure {
-        std::string& result;
-        bool armed = true;
-        ~WipeOnFailure() {
-            if (!armed) return;
-            SecureWipe(result.data(), result.size());
-            result.clear();
+    std::size_t room = firstSize;
+    std::memcpy(out.Take(room), first, firstSize);
+    out.Keep(firstSize);
+    SecureWipe(first, sizeof first);
+    if (firstSize != 0) {
+        for (;;) {
+            room = kPiece;
+            std::uint8_t* at = out.Take(room);
+            const std::size_t n = decryptor.Next(at, room);
+            out.Keep(n);
+            if (n == 0) break;
         }
-    } wipeOnFailure{result};
-
-    // Deciphers whole blocks onto the result until it holds `wanted` bytes.
-    auto decipher = [&](const std::uint8_t* blocks, std::size_t count) {
-        const std::size_t need = wanted - out.Written();
-        const std::size_t whole = std::min(count, need / 16);
-        DecryptBlocks(blocks, out.Next(16 * whole), whole, keys.RoundKeys());
-        const std::size_t rest = need - 16 * whole;
-        if (whole < count && rest > 0) {  // the block the length ends in: only its first bytes
-            TBlock128 last;
-            DecryptBlocks(blocks + 16 * whole, last.data(), 1, keys.RoundKeys());
-            std::memcpy(out.Next(rest), last.data(), rest);
-            SecureWipe(last.data(), last.size());
-        }
-    };
-
-    std::size_t body = staged;  // bytes behind the header
-    for (;;) {
-        const std::size_t whole = staged / 16;
-        if (out.Written() < wanted) decipher(stage, whole);
-        staged -= 16 * whole;
-        std::memmove(stage, stage + 16 * whole, staged);
-        const std::size_t n = decoder.Next(stage + staged, kChunkBytes);
-        if (n == 0) break;
-        staged += n;
-        body += n;
     }
-    if (staged > 0 && out.Written() < wanted) {  // a last group of 1 to 15 bytes, filled up with zeros
-        std::memset(stage + staged, 0, 16 - staged);
-        decipher(stage, 1);
-    }
-
-    if (!decoder.Accepted()) throw EReadError();
-    const std::size_t deciphered = RoundUpToBlock(body);
-    if (length > 0 && static_cast<std::uint64_t>(length) > deciphered) throw EDamagedText(length, deciphered);
+    room = TextDecryptor::kMinimumRoom;
+    out.Keep(decryptor.Finish(out.Take(room)));
     out.Finish();
-    wipeOnFailure.armed = false;
+    wipe.Disarm();
 }
 
 }  // namespace
@@ -215,6 +168,200 @@ EDamagedText::EDamagedText(std::int64_t declared, std::int64_t available)
             std::to_string(declared) + " bytes y solo contiene " + std::to_string(available)) {}
 
 void SetKeyWipeObserver(KeyWipeObserver observer) { g_keyWipeObserver = observer; }
+
+TextKey::TextKey(std::string_view key) {
+    buffer_.fill(0);
+    std::memcpy(buffer_.data(), key.data(), std::min(key.size(), buffer_.size()));
+    ExpandKey(roundKeys_, buffer_);
+}
+
+TextKey::~TextKey() {
+    SecureWipe(buffer_.data(), sizeof buffer_);
+    SecureWipe(roundKeys_.data(), sizeof roundKeys_);
+    if (g_keyWipeObserver) g_keyWipeObserver(buffer_.data(), sizeof buffer_, roundKeys_.data(), sizeof roundKeys_);
+}
+
+// --- Encryption ---
+
+TextEncryptor::TextEncryptor(std::string_view key, std::uint64_t length) : key_(key), length_(length) {
+    if (length > static_cast<std::uint64_t>(kMaxPlainTextLength)) throw ETextTooLong();
+    PutLength(stage_, static_cast<std::int32_t>(length));
+    staged_ = 4;
+}
+
+TextEncryptor::~TextEncryptor() { SecureWipe(block_, sizeof block_); }
+
+std::size_t TextEncryptor::EncryptedSize() const { return Base64EncodedSize(4 + RoundUpToBlock(length_)); }
+
+void TextEncryptor::Feed(std::string_view piece) {
+    next_ = reinterpret_cast<const std::uint8_t*>(piece.data());
+    end_ = next_ + piece.size();
+    fed_ += piece.size();
+}
+
+// Enciphers more of the piece behind what is staged; false when the piece
+// has no more whole blocks to give.
+bool TextEncryptor::Encipher() {
+    const std::size_t before = staged_;
+    if (partial_ > 0) {  // a block begun in an earlier piece
+        const std::size_t take = std::min<std::size_t>(16 - partial_, end_ - next_);
+        std::memcpy(block_ + partial_, next_, take);
+        next_ += take;
+        partial_ += take;
+        if (partial_ < 16) return false;
+        EncryptBlocks(block_, stage_ + staged_, 1, key_.RoundKeys());
+        SecureWipe(block_, sizeof block_);
+        staged_ += 16;
+        partial_ = 0;
+    }
+    const std::size_t blocks = std::min<std::size_t>((end_ - next_) / 16, kChunkBytes / 16);
+    EncryptBlocks(next_, stage_ + staged_, blocks, key_.RoundKeys());
+    next_ += 16 * blocks;
+    staged_ += 16 * blocks;
+    if (end_ - next_ < 16) {  // the rest waits for the next piece, or for the zero fill
+        partial_ = static_cast<std::size_t>(end_ - next_);
+        std::memcpy(block_, next_, partial_);
+        next_ = end_;
+    }
+    return staged_ > before;
+}
+
+std::size_t TextEncryptor::Next(char* out, std::size_t room) {
+    std::size_t written = 0;
+    for (;;) {
+        // The header shifts the blocks against the 48-byte lines: what does
+        // not fill a line stays at the front of the stage for the next chunk.
+        const std::size_t lines = std::min(staged_ / kLineBytes, (room - written) / kLineChars);
+        if (lines > 0) {
+            Base64EncodeTo(stage_, lines * kLineBytes, out + written);
+            written += lines * kLineChars;
+            staged_ -= lines * kLineBytes;
+            if (staged_ < kLineBytes) {
+                // Less than a line is left, at least a line on: a copy of a
+                // fixed line's length, however few of its bytes count.
+                std::memcpy(stage_, stage_ + lines * kLineBytes, kLineBytes);
+            } else {  // the room ran out
+                std::memmove(stage_, stage_ + lines * kLineBytes, staged_);
+            }
+        }
+        if (staged_ >= kLineBytes) return written;  // no room left
+        if (!Encipher()) return written;            // the piece is used up
+    }
+}
+
+std::size_t TextEncryptor::Finish(char* out) {
+    if (fed_ != length_) throw std::logic_error("TextEncryptor: the pieces do not come to the length given");
+    if (partial_ > 0) {  // the last block, filled up with zeros
+        std::memset(block_ + partial_, 0, 16 - partial_);
+        EncryptBlocks(block_, stage_ + staged_, 1, key_.RoundKeys());
+        SecureWipe(block_, sizeof block_);
+        staged_ += 16;
+        partial_ = 0;
+    }
+    const std::size_t size = Base64EncodedSize(staged_);
+    Base64EncodeTo(stage_, staged_, out);
+    staged_ = 0;
+    return size;
+}
+
+// --- Decryption ---
+
+TextDecryptor::TextDecryptor(std::string_view key, std::uint64_t mostBytes)
+    : key_(key), mostBody_(MostBody(mostBytes)) {}
+
+TextDecryptor::~TextDecryptor() = default;
+
+void TextDecryptor::Feed(std::string_view piece) { decoder_.Feed(piece); }
+
+std::optional<std::int32_t> TextDecryptor::Length() const {
+    if (headerBytes_ < 4) return std::nullopt;
+    return GetLength(header_);
+}
+
+// Takes `count` decoded bytes at the end of the stage: the length header's
+// first, then the body's.
+void TextDecryptor::Take(std::uint8_t* bytes, std::size_t count) {
+    if (headerBytes_ < 4) {
+        const std::size_t h = std::min<std::size_t>(4 - headerBytes_, count);
+        std::memcpy(header_ + headerBytes_, bytes, h);
+        std::memmove(bytes, bytes + h, count - h);
+        count -= h;
+        headerBytes_ += static_cast<int>(h);
+        if (headerBytes_ == 4) {
+            // Deciphered only up to the length, and only when the text can
+            // hold that much at all.
+            const std::int32_t length = GetLength(header_);
+            wanted_ = length > 0 && static_cast<std::uint64_t>(length) <= mostBody_ ? length : 0;
+        }
+    }
+    staged_ += count;
+    body_ += count;
+}
+
+// Deciphers the whole blocks staged onto `out`, no further than the length
+// header; returns the bytes written. What is left of a block stays staged.
+std::size_t TextDecryptor::Decipher(std::uint8_t* out) {
+    const std::size_t blocks = staged_ / 16;
+    std::size_t written = 0;
+    if (given_ < wanted_) {
+        const std::uint64_t need = wanted_ - given_;
+        const std::size_t whole = static_cast<std::size_t>(std::min<std::uint64_t>(blocks, need / 16));
+        DecryptBlocks(stage_, out, whole, key_.RoundKeys());
+        written = 16 * whole;
+        const std::size_t rest = static_cast<std::size_t>(std::min<std::uint64_t>(need - written, 16));
+        if (whole < blocks && rest > 0) {  // the block the length ends in: only its first bytes
+            TBlock128 last;
+            DecryptBlocks(stage_ + written, last.data(), 1, key_.RoundKeys());
+            std::memcpy(out + written, last.data(), rest);
+            SecureWipe(last.data(), last.size());
+            written += rest;
+        }
+        given_ += written;
+    }
+    if (blocks > 0) {
+        // Fewer than 16 bytes are left, at least 16 bytes on: a fixed copy.
+        staged_ -= 16 * blocks;
+        std::memcpy(stage_, stage_ + 16 * blocks, 16);
+    }
+    return written;
+}
+
+std::size_t TextDecryptor::Next(std::uint8_t* out, std::size_t room) {
+    std::size_t written = 0;
+    for (;;) {
+        // While plain text is given out, each round decodes no more than the
+        // room left can take once deciphered; past the length header's end
+        // the rest is only read through, a chunk at a time.
+        // Whole lines' worth, so that the decoder stops where a line ends
+        // and takes the next one whole.
+        const bool giving = headerBytes_ < 4 || given_ < wanted_;
+        const std::size_t want = giving ? std::min(kChunkBytes, (room - written - 16) / kLineBytes * kLineBytes) : kChunkBytes;
+        if (want == 0) break;
+        const std::size_t n = decoder_.Next(stage_ + staged_, want);
+        if (n == 0) break;
+        Take(stage_ + staged_, n);
+        written += Decipher(out + written);
+    }
+    return written;
+}
+
+std::size_t TextDecryptor::Finish(std::uint8_t* out) {
+    const std::size_t n = decoder_.Finish(stage_ + staged_);
+    if (!decoder_.Accepted() || headerBytes_ + n < 4) throw EReadError();  // not Base64, or too short
+    Take(stage_ + staged_, n);
+    std::size_t written = Decipher(out);
+    if (staged_ > 0) {  // a last group of 1 to 15 bytes, filled up with zeros
+        std::memset(stage_ + staged_, 0, 16 - staged_);
+        staged_ = 16;
+        written += Decipher(out + written);
+    }
+    const std::int32_t length = GetLength(header_);
+    const std::uint64_t deciphered = RoundUpToBlock(body_);
+    if (length > 0 && static_cast<std::uint64_t>(length) > deciphered) throw EDamagedText(length, deciphered);
+    return written;
+}
+
+// --- The text operations ---
 
 void CifrarCadena(std::string_view text, std::string_view key, std::string& result) {
     try {

@@ -9,10 +9,14 @@
 // Texts are 8-bit strings (Windows-1252 where they hold characters).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "cipher/AES.h"
+#include "codec/Base64.h"
 #include "stream/Streams.h"
 
 namespace velvarin {
@@ -48,6 +52,127 @@ std::string DescifrarCadena(std::string text, std::string key);
 // deciphered into it is wiped first).
 void CifrarCadena(std::string_view text, std::string_view key, std::string& result);
 void DescifrarCadena(std::string_view text, std::string_view key, std::string& result);
+
+// The same two operations on a text that arrives, and leaves, piece by
+// piece: for a file too large to hold in memory. The encrypted text and the
+// errors are those of CifrarCadena and DescifrarCadena.
+
+// The key buffer built from a key text, and its schedule; wiped when it goes.
+class TextKey {
+public:
+    explicit TextKey(std::string_view key);
+    ~TextKey();
+    TextKey(const TextKey&) = delete;
+    TextKey& operator=(const TextKey&) = delete;
+
+    const TRoundKeys& RoundKeys() const { return roundKeys_; }
+
+private:
+    TKey256 buffer_;
+    TRoundKeys roundKeys_;
+};
+
+// Encrypts a plain text of known length given piece by piece; the pieces may
+// be cut anywhere.
+//
+//     TextEncryptor encryptor(key, length);
+//     for each piece:
+//         encryptor.Feed(piece);
+//         while (std::size_t n = encryptor.Next(buffer, size)) write(buffer, n);
+//     write(buffer, encryptor.Finish(buffer));
+class TextEncryptor {
+public:
+    static constexpr std::size_t kMinimumRoom = 2 * 66;
+
+    // `length` is the whole plain text's; more than the length header can
+    // describe throws ETextTooLong.
+    TextEncryptor(std::string_view key, std::uint64_t length);
+    ~TextEncryptor();
+    TextEncryptor(const TextEncryptor&) = delete;
+    TextEncryptor& operator=(const TextEncryptor&) = delete;
+
+    // The number of characters of the whole encrypted text.
+    std::size_t EncryptedSize() const;
+
+    // The next piece of the plain text; the piece before must be used up.
+    void Feed(std::string_view piece);
+
+    // Writes whole lines of the encrypted text to `out`, at most `room`
+    // characters (room >= kMinimumRoom), and returns how many; 0 once the
+    // piece is used up.
+    std::size_t Next(char* out, std::size_t room);
+
+    // After the last piece: writes the rest of the encrypted text (at most
+    // kMinimumRoom characters) and returns how many. Throws std::logic_error
+    // when the pieces did not come to the length given at the start.
+    std::size_t Finish(char* out);
+
+private:
+    bool Encipher();
+
+    TextKey key_;
+    std::uint64_t length_;
+    std::uint64_t fed_ = 0;
+    const std::uint8_t* next_ = nullptr;
+    const std::uint8_t* end_ = nullptr;
+    std::size_t staged_ = 0;  // enciphered bytes waiting for their line (the length header first)
+    std::size_t partial_ = 0;  // plain bytes of a block not yet complete
+    alignas(16) std::uint8_t block_[16];
+    alignas(64) std::uint8_t stage_[48 + 16 + 48 * 128 + 48];  // and a line's copy past the end
+};
+
+// Decrypts an encrypted text given piece by piece; the pieces may be cut
+// anywhere. What it gives out is the plain text, but only Finish tells
+// whether the text was sound: on an error, throw away what it gave.
+//
+//     TextDecryptor decryptor(key);
+//     for each piece:
+//         decryptor.Feed(piece);
+//         while (std::size_t n = decryptor.Next(buffer, size)) write(buffer, n);
+//     write(buffer, decryptor.Finish(buffer));
+class TextDecryptor {
+public:
+    static constexpr std::size_t kMinimumRoom = 64;
+
+    // `mostBytes`, when the caller knows it, is the most bytes the whole text
+    // can decode to (Base64DecodedSizeBound of its size): a length header
+    // beyond it is damaged, and nothing is deciphered at all.
+    explicit TextDecryptor(std::string_view key, std::uint64_t mostBytes = UINT64_MAX);
+    ~TextDecryptor();
+    TextDecryptor(const TextDecryptor&) = delete;
+    TextDecryptor& operator=(const TextDecryptor&) = delete;
+
+    // The next piece of the encrypted text; the piece before must be used up.
+    void Feed(std::string_view piece);
+
+    // Writes plain text to `out`, at most `room` bytes (room >= kMinimumRoom),
+    // and returns how many; 0 once the piece is used up.
+    std::size_t Next(std::uint8_t* out, std::size_t room);
+
+    // The length header, once its 4 bytes are decoded.
+    std::optional<std::int32_t> Length() const;
+
+    // After the last piece: writes the last bytes of the plain text (at most
+    // kMinimumRoom) and returns how many. Throws EReadError for a text that is not
+    // Base64 or gives fewer than 4 bytes, EDamagedText for a length header
+    // past the deciphered data.
+    std::size_t Finish(std::uint8_t* out);
+
+private:
+    void Take(std::uint8_t* bytes, std::size_t count);
+    std::size_t Decipher(std::uint8_t* out);
+
+    TextKey key_;
+    Base64Decoder decoder_;
+    std::uint64_t mostBody_;
+    std::uint8_t header_[4] = {};
+    int headerBytes_ = 0;
+    std::uint64_t wanted_ = 0;  // plain bytes to give out, once the header is known
+    std::uint64_t given_ = 0;
+    std::uint64_t body_ = 0;    // bytes decoded behind the header
+    std::size_t staged_ = 0;    // decoded bytes waiting to be deciphered
+    alignas(64) std::uint8_t stage_[16 + 48 * 128 + 16];  // and a block's copy past the end
+};
 
 // Called (when set) with the key buffer and the round keys of each text
 // operation just after they were wiped, so that tests can see the wipe.

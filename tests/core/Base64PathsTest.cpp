@@ -168,8 +168,39 @@ TEST_P(AgainstScalar, DecoderKeepsToTheRoomItIsGiven) {
             decoded.append(reinterpret_cast<const char*>(buffer.data()), n);
             for (std::size_t i = room; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0xA5) << "room " << room;
         }
+        decoded.append(reinterpret_cast<const char*>(buffer.data()), decoder.Finish(buffer.data()));
         ASSERT_TRUE(decoder.Accepted()) << room;
         ASSERT_EQ(decoded, bytes) << room;
+    }
+}
+
+// The decoder fed in pieces cut anywhere: inside groups, lines and line
+// ends, valid texts and damaged ones alike.
+TEST_P(AgainstScalar, DecodesTextsInPiecesAlike) {
+    std::mt19937 rng(9);
+    for (int round = 0; round < 300; ++round) {
+        const Bytes data = test::RandomBytes(rng() % 20000, rng());
+        std::string text = Encode(data);
+        if (round % 3 == 1 && !text.empty()) text[rng() % text.size()] = "*= \n"[rng() % 4];
+        const auto expected = ScalarDecode(text);
+
+        Base64Decoder decoder;
+        std::string decoded;
+        std::vector<std::uint8_t> buffer(1000);
+        for (std::size_t at = 0; at <= text.size();) {
+            const std::size_t piece = std::min<std::size_t>(text.size() - at, rng() % 3 == 0 ? rng() % 5 : rng() % 3000);
+            decoder.Feed(std::string_view(text).substr(at, piece));
+            while (std::size_t n = decoder.Next(buffer.data(), 3 + rng() % 900)) decoded.append(reinterpret_cast<char*>(buffer.data()), n);
+            at += piece;
+            if (piece == 0 && at == text.size()) break;
+        }
+        decoded.append(reinterpret_cast<char*>(buffer.data()), decoder.Finish(buffer.data()));
+        if (expected) {
+            ASSERT_TRUE(decoder.Accepted()) << round;
+            ASSERT_EQ(decoded, *expected) << round;
+        } else {
+            ASSERT_FALSE(decoder.Accepted()) << round;
+        }
     }
 }
 

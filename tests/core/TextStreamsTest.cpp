@@ -1,0 +1,123 @@
+// The text operations piece by piece: any cut of the plain or the encrypted
+// text gives what the whole-text operations give, errors included.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "TestSupport.h"
+#include "codec/Base64.h"
+#include "envelope/Envelope.h"
+
+namespace velvarin {
+namespace {
+
+std::string RandomString(std::size_t n, std::uint32_t seed) {
+    const auto b = test::RandomBytes(n, seed);
+    return {b.begin(), b.end()};
+}
+
+// Piece sizes: tiny ones, and larger ones that cross chunks.
+std::size_t PieceSize(std::mt19937& rng) { return rng() % 4 == 0 ? rng() % 20 : rng() % 20000; }
+
+std::string EncryptInPieces(const std::string& text, const std::string& key, std::mt19937& rng) {
+    TextEncryptor encryptor(key, text.size());
+    std::string out;
+    std::vector<char> buffer(TextEncryptor::kMinimumRoom + 5000);
+    for (std::size_t at = 0; at < text.size() || at == 0;) {
+        const std::size_t piece = std::min(text.size() - at, PieceSize(rng));
+        encryptor.Feed(std::string_view(text).substr(at, piece));
+        const std::size_t room = TextEncryptor::kMinimumRoom + rng() % 5000;
+        while (std::size_t n = encryptor.Next(buffer.data(), room)) out.append(buffer.data(), n);
+        at += piece;
+        if (text.empty()) break;
+    }
+    out.append(buffer.data(), encryptor.Finish(buffer.data()));
+    EXPECT_EQ(out.size(), encryptor.EncryptedSize());
+    return out;
+}
+
+std::string DecryptInPieces(const std::string& text, const std::string& key, std::mt19937& rng,
+                            std::uint64_t mostBytes = UINT64_MAX) {
+    TextDecryptor decryptor(key, mostBytes);
+    std::string out;
+    std::vector<std::uint8_t> buffer(TextDecryptor::kMinimumRoom + 5000);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t piece = std::min(text.size() - at, PieceSize(rng));
+        decryptor.Feed(std::string_view(text).substr(at, piece));
+        const std::size_t room = TextDecryptor::kMinimumRoom + rng() % 5000;
+        while (std::size_t n = decryptor.Next(buffer.data(), room)) out.append(reinterpret_cast<char*>(buffer.data()), n);
+        at += piece;
+    }
+    out.append(reinterpret_cast<char*>(buffer.data()), decryptor.Finish(buffer.data()));
+    return out;
+}
+
+TEST(TextStreams, PiecesGiveTheWholeTextOperationsResults) {
+    std::mt19937 rng(1);
+    for (std::size_t length : {0, 1, 15, 16, 17, 44, 45, 47, 48, 100, 6143, 6144, 6145, 30000, 100001}) {
+        const std::string text = RandomString(length, static_cast<std::uint32_t>(length));
+        const std::string key = RandomString(rng() % 40, rng());
+        const std::string encrypted = CifrarCadena(text, key);
+        for (int round = 0; round < 5; ++round) {
+            ASSERT_EQ(EncryptInPieces(text, key, rng), encrypted) << length;
+            ASSERT_EQ(DecryptInPieces(encrypted, key, rng), text) << length;
+        }
+    }
+}
+
+TEST(TextStreams, DecryptionErrorsInPiecesAreTheWholeTextErrors) {
+    std::mt19937 rng(2);
+    const std::string longText = CifrarCadena(RandomString(50000, 3), "k");
+    const std::string header99 = Base64Encode(reinterpret_cast<const std::uint8_t*>("\x63\0\0\0"), 4);
+    const std::string cases[] = {"", "no es Base64", "AAAA", longText + "*", longText.substr(0, 40000),
+                                 longText.substr(0, 66 * 300), header99, header99 + std::string(5000, ' ')};
+    for (const std::string& text : cases) {
+        std::string expected;
+        try {
+            DescifrarCadena(text, "k");
+            expected = "no error";
+        } catch (const Error& e) {
+            expected = e.what();
+        }
+        for (int round = 0; round < 5; ++round) {
+            std::string actual;
+            try {
+                DecryptInPieces(text, "k", rng);
+                actual = "no error";
+            } catch (const Error& e) {
+                actual = e.what();
+            }
+            EXPECT_EQ(actual, expected) << text.size();
+        }
+    }
+}
+
+// With the size of the whole text known, a length header that the text
+// cannot hold deciphers nothing; the error is the same.
+TEST(TextStreams, AHeaderPastWhatTheTextCanHoldDeciphersNothing) {
+    const std::string body = Base64Encode(reinterpret_cast<const std::uint8_t*>("\xFF\xFF\0\0" "0123456789abcdef"), 20);
+    TextDecryptor decryptor("k", Base64DecodedSizeBound(body.size()));
+    decryptor.Feed(body);
+    std::uint8_t buffer[64];
+    EXPECT_EQ(decryptor.Next(buffer, sizeof buffer), 0u);
+    EXPECT_EQ(decryptor.Length(), 65535);
+    EXPECT_THROW(decryptor.Finish(buffer), EDamagedText);
+
+    std::mt19937 rng(4);
+    EXPECT_THROW(DecryptInPieces(body, "k", rng), EDamagedText);  // without the size: deciphered, then refused
+}
+
+TEST(TextStreams, EncryptorHoldsToTheLengthGiven) {
+    EXPECT_THROW(TextEncryptor("k", std::uint64_t{1} << 31), ETextTooLong);
+    for (const char* fed : {"abc", "abcde"}) {
+        TextEncryptor encryptor("k", 4);
+        encryptor.Feed(fed);
+        char buffer[TextEncryptor::kMinimumRoom];
+        while (encryptor.Next(buffer, sizeof buffer)) {
+        }
+        EXPECT_THROW(encryptor.Finish(buffer), std::logic_error) << fed;
+    }
+}
+
+}  // namespace
+}  // namespace velvarin
