@@ -28,6 +28,8 @@ public:
 
     void Write(std::string_view bytes) override;
     void Commit() override;
+    bool DiscardsOnFailure() const override { return !temporary_.empty(); }
+    int Descriptor() const override { return fd_; }
 
 private:
     void OpenDirect();

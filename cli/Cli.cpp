@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <exception>
@@ -37,18 +38,30 @@ void ReportFailure(std::string_view message) {
     }
 }
 
+bool SameFile(int a, int b) {
+    struct stat x {}, y {};
+    return fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
 // Opens input and output first and asks for the key only then, so that a
-// wrong file name is reported before anyone types a key; nothing reaches the
-// output until the whole result is ready.
+// wrong file name is reported before anyone types a key. A regular file goes
+// through fixed buffers, whatever its size; anything else (a pipe, a
+// terminal, a file that is also the output) is read whole first. Either way
+// a failing text leaves nothing in the output.
 void TransformText(const Options& options) {
     Input input(options.inputPath);
     const std::unique_ptr<Output> output = OpenOutput(options.outputPath);
-    std::string result;
-    {
+    if (input.IsRegularFile() && !SameFile(input.Descriptor(), output->Descriptor())) {
         const Secret key = ObtainKey(options.command, options.keyPath);
-        result = Transform(options.command, options.mode, input.ReadAll(), key);
+        TransformFile(options.command, options.mode, input, *output, key);
+    } else {
+        std::string result;
+        {
+            const Secret key = ObtainKey(options.command, options.keyPath);
+            result = Transform(options.command, options.mode, input.ReadAll(), key);
+        }
+        output->Write(result);
     }
-    output->Write(result);
     output->Commit();
 }
 

@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include "cipher/CipherPath.h"
 #include "cli/Cli.h"
 
 namespace velvarin::cli {
 
-std::string VersionLine() { return "velvarin-cli " VELVARIN_VERSION; }
+// The version, and which AES implementation this processor runs.
+std::string VersionLine() {
+    return std::string("velvarin-cli " VELVARIN_VERSION " (AES: ") + CipherPathName(ActiveCipherPath()) + ")";
+}
 
 std::string_view HelpText() {
     return R"(Uso: velvarin-cli cifrar [OPCIONES] [ARCHIVO]

@@ -11,13 +11,20 @@
 namespace velvarin::cli {
 
 Input::Input(const std::optional<std::string>& path) : path_(path), fd_(STDIN_FILENO) {
-    if (!path_) return;
-    fd_ = open(path_->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) ThrowSystemError("No se puede abrir el archivo " + Quote(*path_), errno);
+    if (path_) {
+        fd_ = open(path_->c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) ThrowSystemError("No se puede abrir el archivo " + Quote(*path_), errno);
+    }
     struct stat info {};
-    if (fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (fstat(fd_, &info) != 0) return;
+    if (path_ && S_ISDIR(info.st_mode)) {
         close(fd_);
         throw Error("No se puede leer " + Quote(*path_) + ": es una carpeta");
+    }
+    if (S_ISREG(info.st_mode)) {
+        start_ = lseek(fd_, 0, SEEK_CUR);
+        regular_ = start_ >= 0 && start_ <= info.st_size;
+        if (regular_) size_ = static_cast<std::uint64_t>(info.st_size - start_);
     }
 }
 
@@ -39,6 +46,19 @@ std::string Input::ReadAll() {
         if (count == 0) return text;
         text.append(buffer, static_cast<std::size_t>(count));
     }
+}
+
+std::size_t Input::Read(char* buffer, std::size_t count) {
+    for (;;) {
+        const ssize_t n = read(fd_, buffer, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ThrowSystemError("No se puede leer " + Describe(), errno);
+        return static_cast<std::size_t>(n);
+    }
+}
+
+void Input::Rewind() {
+    if (lseek(fd_, start_, SEEK_SET) != start_) ThrowSystemError("No se puede leer " + Describe(), errno);
 }
 
 std::string Input::Describe() const { return path_ ? Quote(*path_) : "la entrada estándar"; }

@@ -1,6 +1,10 @@
 // The text to transform: a file, or standard input.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,11 +22,27 @@ public:
     // Everything up to the end of the file or of standard input.
     std::string ReadAll();
 
-private:
+    // Whether the text is a regular file (given by name or as standard
+    // input): it can then be read in pieces, its size is known, and it can
+    // be read again from the start.
+    bool IsRegularFile() const { return regular_; }
+    // Its size from where reading began, for a regular file.
+    std::uint64_t Size() const { return size_; }
+    // Reads up to `count` bytes; 0 at the end.
+    std::size_t Read(char* buffer, std::size_t count);
+    // Back to where reading began, for a regular file.
+    void Rewind();
+
+    int Descriptor() const { return fd_; }
+    // The text's name in messages: «name», or "la entrada estándar".
     std::string Describe() const;
 
+private:
     std::optional<std::string> path_;
     int fd_;
+    bool regular_ = false;
+    std::uint64_t size_ = 0;
+    off_t start_ = 0;
 };
 
 }  // namespace velvarin::cli

@@ -17,6 +17,8 @@ public:
         WriteAll(STDOUT_FILENO, bytes, "No se puede escribir en la salida estándar");
     }
     void Commit() override {}
+    bool DiscardsOnFailure() const override { return false; }
+    int Descriptor() const override { return STDOUT_FILENO; }
 };
 
 }  // namespace

@@ -15,6 +15,11 @@ public:
     // Makes what was written final. An output destroyed without Commit
     // leaves no trace where it can undo its writes (a file it replaces).
     virtual void Commit() = 0;
+    // Whether everything written is undone unless Commit is called; where
+    // it is not, a result must be sound before any of it is written.
+    virtual bool DiscardsOnFailure() const = 0;
+    // The descriptor written to.
+    virtual int Descriptor() const = 0;
 };
 
 // Opens the output now, so that an unusable one is reported before the key is

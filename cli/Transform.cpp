@@ -1,6 +1,12 @@
 #include "cli/Transform.h"
 
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
 #include "charset/Windows1252.h"
+#include "cli/SystemError.h"
+#include "codec/Base64.h"
 #include "envelope/Envelope.h"
 
 namespace velvarin::cli {
@@ -19,6 +25,203 @@ Secret KeyAsWindows1252(const Secret& key) {
     }
 }
 
+// A heap buffer that is wiped before it is freed: it holds plain text.
+class WipedBuffer {
+public:
+    explicit WipedBuffer(std::size_t size) : data_(new char[size]), size_(size) {}
+    ~WipedBuffer() { WipeBytes(data_.get(), size_); }
+    WipedBuffer(const WipedBuffer&) = delete;
+    WipedBuffer& operator=(const WipedBuffer&) = delete;
+
+    char* Data() { return data_.get(); }
+    std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(data_.get()); }
+    std::size_t Size() const { return size_; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_;
+};
+
+// A string that is wiped before it goes.
+struct WipedString {
+    std::string text;
+    ~WipedString() { WipeBytes(text.data(), text.size()); }
+};
+
+[[noreturn]] void Changed(const Input& input) {
+    throw Error("No se puede leer " + input.Describe() + ": el archivo ha cambiado mientras se leía");
+}
+
+// Where a piece of text may end: not inside a UTF-8 sequence, and not
+// between a CR and the LF that may follow it, for the line ends to convert
+// as they would in one piece.
+std::size_t TextCut(const char* p, std::size_t n) {
+    std::size_t cut = n;
+    std::size_t lead = n;
+    while (lead > 0 && n - lead < 3 && (static_cast<unsigned char>(p[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead > 0) {
+        const auto b = static_cast<unsigned char>(p[lead - 1]);
+        const std::size_t length = b >= 0xF8 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (n - (lead - 1) < length) cut = lead - 1;  // a sequence the next piece completes
+    }
+    if (cut > 0 && p[cut - 1] == '\r') --cut;
+    return cut;
+}
+
+std::size_t NoCut(const char*, std::size_t n) { return n; }
+
+// A file read a piece at a time; a piece ends where `cut` allows, and what is
+// cut off starts the next piece.
+class Pieces {
+public:
+    Pieces(Input& input, std::size_t (*cut)(const char*, std::size_t))
+        : input_(input), cut_(cut), buffer_(kFilePieceBytes + 16) {}
+
+    // The next piece; empty at the end of the file.
+    std::string_view Next() {
+        std::copy(buffer_.Data() + taken_, buffer_.Data() + taken_ + carried_, buffer_.Data());
+        std::size_t size = carried_;
+        for (;;) {
+            const std::size_t n = input_.Read(buffer_.Data() + size, kFilePieceBytes);
+            size += n;
+            taken_ = n == 0 ? size : cut_(buffer_.Data(), size);  // the end: no more to cut for
+            if (taken_ > 0 || n == 0) break;
+        }
+        carried_ = size - taken_;
+        return {buffer_.Data(), taken_};
+    }
+
+private:
+    Input& input_;
+    std::size_t (*cut_)(const char*, std::size_t);
+    WipedBuffer buffer_;
+    std::size_t taken_ = 0, carried_ = 0;
+};
+
+// Utf8ToWindows1252 over one piece of a text, its errors placed in the whole.
+class ToWindows1252 {
+public:
+    void Convert(std::string_view piece, std::string& out) {
+        try {
+            out = Utf8ToWindows1252(piece, LineEnds::Convert);
+        } catch (const EInvalidUtf8& e) {
+            throw EInvalidUtf8(e.bytePosition + bytes_);
+        } catch (const EUnrepresentableCharacter& e) {
+            throw EUnrepresentableCharacter(e.codePoint, e.position + characters_);
+        }
+        bytes_ += piece.size();
+        characters_ += std::count_if(piece.begin(), piece.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    }
+
+private:
+    std::uint64_t bytes_ = 0, characters_ = 0;
+};
+
+void EncryptFile(Mode mode, Input& input, Output& output, const std::string& key) {
+    const bool text = mode == Mode::Text;
+    std::uint64_t length = input.Size();
+    if (text) {
+        length = 0;
+        Pieces pieces(input, TextCut);
+        ToWindows1252 converter;
+        WipedString converted;
+        for (std::string_view piece; !(piece = pieces.Next()).empty();) {
+            converter.Convert(piece, converted.text);
+            length += converted.text.size();
+        }
+        input.Rewind();
+    }
+
+    TextEncryptor encryptor(key, length);
+    Pieces pieces(input, text ? TextCut : NoCut);
+    ToWindows1252 converter;
+    WipedString converted;
+    WipedBuffer out(kFilePieceBytes / 48 * 66 + TextEncryptor::kMinimumRoom);
+    std::uint64_t fed = 0;
+    for (std::string_view piece; !(piece = pieces.Next()).empty();) {
+        if (text) {
+            converter.Convert(piece, converted.text);
+            piece = converted.text;
+        }
+        fed += piece.size();
+        if (fed > length) Changed(input);
+        encryptor.Feed(piece);
+        while (const std::size_t n = encryptor.Next(out.Data(), out.Size())) output.Write({out.Data(), n});
+    }
+    if (fed != length) Changed(input);
+    output.Write({out.Data(), encryptor.Finish(out.Data())});
+}
+
+// Gives the plain text to the output, in text mode as UTF-8 with LF line
+// ends. A CR at the end of a piece waits for the next one, which may begin
+// with its LF.
+class PlainWriter {
+public:
+    PlainWriter(Mode mode, Output& output) : text_(mode == Mode::Text), output_(output) {}
+
+    void Write(const char* p, std::size_t n) {
+        if (!text_) {
+            output_.Write({p, n});
+            return;
+        }
+        if (n == 0) return;
+        if (pendingCr_) {
+            pendingCr_ = false;
+            if (p[0] == '\n') {
+                ++p, --n;
+                output_.Write("\n");
+            } else {
+                output_.Write("\r");
+            }
+        }
+        if (n > 0 && p[n - 1] == '\r') {
+            pendingCr_ = true;
+            --n;
+        }
+        converted_.text = Windows1252ToUtf8({p, n}, LineEnds::Convert);
+        output_.Write(converted_.text);
+    }
+
+    void Finish() {
+        if (pendingCr_) output_.Write("\r");
+        pendingCr_ = false;
+    }
+
+private:
+    bool text_;
+    Output& output_;
+    bool pendingCr_ = false;
+    WipedString converted_;
+};
+
+void DecryptFile(Mode mode, Input& input, Output& output, const std::string& key) {
+    const std::uint64_t mostBytes = Base64DecodedSizeBound(input.Size());
+    WipedBuffer plain(kFilePieceBytes);
+    if (!output.DiscardsOnFailure()) {
+        // A first pass finds any fault before the output sees a byte.
+        TextDecryptor checker(TextDecryptor::CheckOnly{}, mostBytes);
+        Pieces pieces(input, NoCut);
+        for (std::string_view piece; !(piece = pieces.Next()).empty();) {
+            checker.Feed(piece);
+            while (checker.Next(plain.Bytes(), plain.Size()) != 0) {
+            }
+        }
+        checker.Finish(plain.Bytes());
+        input.Rewind();
+    }
+
+    TextDecryptor decryptor(key, mostBytes);
+    PlainWriter writer(mode, output);
+    Pieces pieces(input, NoCut);
+    for (std::string_view piece; !(piece = pieces.Next()).empty();) {
+        decryptor.Feed(piece);
+        while (const std::size_t n = decryptor.Next(plain.Bytes(), plain.Size())) writer.Write(plain.Data(), n);
+    }
+    const std::size_t n = decryptor.Finish(plain.Bytes());
+    writer.Write(plain.Data(), n);
+    writer.Finish();
+}
+
 }  // namespace
 
 std::string Transform(Command command, Mode mode, std::string input, const Secret& key) {
@@ -31,6 +234,17 @@ std::string Transform(Command command, Mode mode, std::string input, const Secre
     }
     std::string plain = DescifrarCadena(std::move(input), keyBytes);
     return text ? Windows1252ToUtf8(plain, LineEnds::Convert) : plain;
+}
+
+void TransformFile(Command command, Mode mode, Input& input, Output& output, const Secret& key) {
+    const bool text = mode == Mode::Text;
+    const Secret converted = text ? KeyAsWindows1252(key) : Secret();
+    const std::string& keyBytes = text ? converted.Bytes() : key.Bytes();
+    if (command == Command::Cifrar) {
+        EncryptFile(mode, input, output, keyBytes);
+    } else {
+        DecryptFile(mode, input, output, keyBytes);
+    }
 }
 
 }  // namespace velvarin::cli

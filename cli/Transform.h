@@ -2,9 +2,12 @@
 // where the result goes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "cli/Input.h"
 #include "cli/Options.h"
+#include "cli/Output.h"
 #include "cli/Secret.h"
 
 namespace velvarin::cli {
@@ -14,5 +17,15 @@ namespace velvarin::cli {
 // (LF and CR LF line ends) and a character Windows-1252 cannot hold is an
 // error; the encrypted text is the same in both modes.
 std::string Transform(Command command, Mode mode, std::string input, const Secret& key);
+
+// How much of a file is read at a time.
+inline constexpr std::size_t kFilePieceBytes = std::size_t{1} << 20;
+
+// The same for a regular file, through fixed buffers: memory stays flat
+// whatever the file's size. The result and the errors are Transform's.
+// Encrypting in text mode reads the file twice (the length header needs the
+// converted length first); decrypting reads it twice when `output` cannot
+// take back what it was given, so that a damaged text writes nothing.
+void TransformFile(Command command, Mode mode, Input& input, Output& output, const Secret& key);
 
 }  // namespace velvarin::cli

@@ -269,6 +269,10 @@ std::size_t TextEncryptor::Finish(char* out) {
 TextDecryptor::TextDecryptor(std::string_view key, std::uint64_t mostBytes)
     : key_(key), mostBody_(MostBody(mostBytes)) {}
 
+TextDecryptor::TextDecryptor(CheckOnly, std::uint64_t mostBytes) : TextDecryptor(std::string_view(), mostBytes) {
+    decipher_ = false;
+}
+
 TextDecryptor::~TextDecryptor() = default;
 
 void TextDecryptor::Feed(std::string_view piece) { decoder_.Feed(piece); }
@@ -291,7 +295,7 @@ void TextDecryptor::Take(std::uint8_t* bytes, std::size_t count) {
             // Deciphered only up to the length, and only when the text can
             // hold that much at all.
             const std::int32_t length = GetLength(header_);
-            wanted_ = length > 0 && static_cast<std::uint64_t>(length) <= mostBody_ ? length : 0;
+            wanted_ = decipher_ && length > 0 && static_cast<std::uint64_t>(length) <= mostBody_ ? length : 0;
         }
     }
     staged_ += count;

@@ -138,6 +138,11 @@ public:
     // can decode to (Base64DecodedSizeBound of its size): a length header
     // beyond it is damaged, and nothing is deciphered at all.
     explicit TextDecryptor(std::string_view key, std::uint64_t mostBytes = UINT64_MAX);
+
+    // Only reads the text through, for Finish to tell whether decrypting it
+    // would succeed; nothing is deciphered and Next gives out nothing.
+    struct CheckOnly {};
+    explicit TextDecryptor(CheckOnly, std::uint64_t mostBytes = UINT64_MAX);
     ~TextDecryptor();
     TextDecryptor(const TextDecryptor&) = delete;
     TextDecryptor& operator=(const TextDecryptor&) = delete;
@@ -165,6 +170,7 @@ private:
     TextKey key_;
     Base64Decoder decoder_;
     std::uint64_t mostBody_;
+    bool decipher_ = true;
     std::uint8_t header_[4] = {};
     int headerBytes_ = 0;
     std::uint64_t wanted_ = 0;  // plain bytes to give out, once the header is known

@@ -15,7 +15,7 @@ packages=(
   # tests: validators of the desktop file and AppStream data, llvm-rc for the Windows resources
   desktop-file-utils appstream llvm-14
   # benchmarks, fuzzing and sanitizers
-  libbenchmark-dev clang libclang-rt-14-dev lld hyperfine
+  libbenchmark-dev clang libclang-rt-14-dev lld hyperfine time
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "CliProcess.h"
+#include "cipher/CipherPath.h"
 #include "envelope/Envelope.h"
 
 namespace velvarin::cli::test {
@@ -158,7 +159,10 @@ TEST(Cli, BinarioAcceptsBytesThatAreNotUtf8) {
 TEST(Cli, VersionAndHelp) {
     const ProcessResult version = RunCli({"--version"});
     ExpectSuccess(version);
-    EXPECT_EQ(version.out, "velvarin-cli " VELVARIN_VERSION "\n");
+    // The version, then the AES implementation in use (this process runs on
+    // the same processor, so it chooses the same one).
+    EXPECT_EQ(version.out, std::string("velvarin-cli " VELVARIN_VERSION " (AES: ") +
+                               CipherPathName(ActiveCipherPath()) + ")\n");
 
     for (const char* option : {"--help", "-h"}) {
         const ProcessResult help = RunCli({"cifrar", option});

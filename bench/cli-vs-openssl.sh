@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Times velvarin-cli beside `openssl enc -aes-256-ecb -nopad -a` (and -d) on
+# one file of random bytes, in the same run, and shows each one's peak memory.
+#
+#   bench/cli-vs-openssl.sh [path/to/velvarin-cli]     (default build/cli/velvarin-cli)
+#
+# SIZE_MIB (default 256) sets the file's size, RUNS (default 10) the runs of
+# each command. Needs hyperfine, openssl and /usr/bin/time (scripts/install-deps.sh).
+# Both sides read a file in the page cache and write to /dev/null.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cli=$(realpath "${1:-build/cli/velvarin-cli}")
+size_mib=${SIZE_MIB:-256}
+runs=${RUNS:-10}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "velvarin-cli: $("$cli" --version)"
+echo "$(openssl version)"
+echo "Preparando $size_mib MiB en $work ..."
+head -c "$((size_mib << 20))" /dev/urandom >"$work/plain.bin"
+# The same key on both sides; the key word order makes the two ciphers differ
+# only in how the key's bytes are read, not in the work done.
+key=0123456789abcdef0123456789abcdef
+hex=$(printf %s "$key" | od -An -v -tx1 | tr -d ' \n')
+export VELVARIN_CLAVE=$key
+"$cli" cifrar --binario "$work/plain.bin" -o "$work/velvarin.txt"
+openssl enc -aes-256-ecb -nopad -a -K "$hex" -in "$work/plain.bin" -out "$work/openssl.txt"
+# Text mode reads text: the same size of Base64 lines, as a text stands in.
+head -c "$((size_mib << 20))" "$work/velvarin.txt" >"$work/text.txt"
+"$cli" cifrar "$work/text.txt" -o "$work/text-velvarin.txt"
+
+hyperfine --warmup 2 --runs "$runs" --style basic --export-csv "$work/times.csv" \
+    -n "velvarin-cli cifrar --binario" "'$cli' cifrar --binario '$work/plain.bin' -o /dev/null" \
+    -n "openssl enc" "openssl enc -aes-256-ecb -nopad -a -K $hex -in '$work/plain.bin' -out /dev/null" \
+    -n "velvarin-cli descifrar --binario" "'$cli' descifrar --binario '$work/velvarin.txt' -o /dev/null" \
+    -n "openssl enc -d" "openssl enc -d -aes-256-ecb -nopad -a -K $hex -in '$work/openssl.txt' -out /dev/null"
+
+echo
+echo "Medianas del tiempo real (s) y cocientes, en esta ejecución:"
+awk -F, 'NR > 1 { gsub(/"/, "", $1); median[$1] = $4 }
+END {
+    printf "  %-36s %8.3f\n", "velvarin-cli cifrar --binario", median["velvarin-cli cifrar --binario"]
+    printf "  %-36s %8.3f\n", "openssl enc", median["openssl enc"]
+    printf "  %-36s %8.3f\n", "velvarin-cli descifrar --binario", median["velvarin-cli descifrar --binario"]
+    printf "  %-36s %8.3f\n", "openssl enc -d", median["openssl enc -d"]
+    printf "  cifrar / openssl enc:        %.3f   (objetivo <= 0.25)\n", median["velvarin-cli cifrar --binario"] / median["openssl enc"]
+    printf "  descifrar / openssl enc -d:  %.3f   (objetivo <= 0.10)\n", median["velvarin-cli descifrar --binario"] / median["openssl enc -d"]
+}' "$work/times.csv"
+
+echo
+echo "Memoria máxima (RSS, KiB; objetivo de velvarin-cli <= 16384):"
+peak() {
+    local label=$1
+    shift
+    /usr/bin/time -f "  %M	$label" "$@" >/dev/null
+}
+peak "velvarin-cli cifrar --binario" "$cli" cifrar --binario "$work/plain.bin" -o /dev/null
+peak "velvarin-cli descifrar --binario" "$cli" descifrar --binario "$work/velvarin.txt" -o /dev/null
+peak "velvarin-cli cifrar (texto)" "$cli" cifrar "$work/text.txt" -o /dev/null
+peak "velvarin-cli descifrar (texto)" "$cli" descifrar "$work/text-velvarin.txt" -o /dev/null
+peak "velvarin-cli cifrar --binario, salida a archivo" "$cli" cifrar --binario "$work/plain.bin" -o "$work/out.txt"
+peak "openssl enc" openssl enc -aes-256-ecb -nopad -a -K "$hex" -in "$work/plain.bin" -out /dev/null
+peak "openssl enc -d" openssl enc -d -aes-256-ecb -nopad -a -K "$hex" -in "$work/openssl.txt" -out /dev/null

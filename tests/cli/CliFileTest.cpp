@@ -1,0 +1,120 @@
+// A regular file goes through velvarin-cli in pieces: what comes out, and
+// every error, is what the same text gives through standard input, which is
+// read whole. The texts put what must stay together (a UTF-8 sequence, a
+// CR LF, a Base64 group, a cipher block) across the pieces' edges.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "CliProcess.h"
+#include "cli/Transform.h"
+#include "envelope/Envelope.h"
+
+namespace velvarin::cli::test {
+namespace {
+
+const Environment kKey = {{"VELVARIN_CLAVE", "secreta"}};
+constexpr std::size_t kPiece = kFilePieceBytes;
+
+std::string RandomText(std::size_t size, unsigned seed) {
+    static const std::string alphabet = "abc xyz\n";
+    std::mt19937 generator(seed);
+    std::string text(size, '\0');
+    for (auto& c : text) c = alphabet[generator() % alphabet.size()];
+    return text;
+}
+
+// `text` with `insert` written over it at each of `places`.
+std::string With(std::string text, const std::string& insert, std::initializer_list<std::size_t> places) {
+    for (const std::size_t at : places) text.replace(at, insert.size(), insert);
+    return text;
+}
+
+// The same command on the text as a file and through standard input.
+void ExpectFileAsStandardInput(const std::vector<std::string>& args, const std::string& input, const char* what) {
+    SCOPED_TRACE(what);
+    TemporaryFolder folder;
+    std::vector<std::string> withFile = args;
+    withFile.push_back(folder.Write("entrada", input));
+    const ProcessResult fromFile = RunCli(withFile, "", kKey);
+    const ProcessResult fromPipe = RunCli(args, input, kKey);
+    EXPECT_EQ(fromFile.exitCode, fromPipe.exitCode);
+    EXPECT_EQ(fromFile.err, fromPipe.err);
+    EXPECT_TRUE(fromFile.out == fromPipe.out) << fromFile.out.size() << " bytes against " << fromPipe.out.size();
+}
+
+TEST(CliFile, PiecesGiveWhatTheWholeTextGives) {
+    const std::string plain = RandomText(2 * kPiece + 1000, 1);
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case texts[] = {
+        {"CR LF across a piece's edge", With(plain, "\r\n", {kPiece - 1, 2 * kPiece - 1})},
+        {"a lone CR at a piece's end", With(plain, "\rX", {kPiece - 1})},
+        {"LF right after a piece", With(plain, "a\n", {kPiece - 1})},
+        {"two- to four-byte characters across the edges",
+         With(With(plain, "\xC3\xB1", {kPiece - 1}), "\xE2\x82\xAC\xF0\x9F\x98\x80", {2 * kPiece - 2})},
+        {"exactly one piece", plain.substr(0, kPiece)},
+        {"one byte past a piece", plain.substr(0, kPiece + 1)},
+        {"empty", ""},
+    };
+    for (const Case& c : texts) {
+        ExpectFileAsStandardInput({"cifrar"}, c.text, c.what);
+        ExpectFileAsStandardInput({"cifrar", "--binario"}, c.text, c.what);
+        const std::string encrypted = RunCli({"cifrar", "--binario"}, c.text, kKey).out;
+        ExpectFileAsStandardInput({"descifrar"}, encrypted, c.what);
+        ExpectFileAsStandardInput({"descifrar", "--binario"}, encrypted, c.what);
+    }
+}
+
+TEST(CliFile, DecryptedTextCrossesThePiecesAsAWhole) {
+    // Deciphered pieces end on whole blocks, at even offsets: behind one odd
+    // byte, every CR LF pair (or CR and other byte) straddles any such edge.
+    for (const std::string pair : {"\r\n", "\rQ"}) {
+        std::string plain = "x";
+        while (plain.size() < 2 * kPiece) plain += pair;
+        const std::string encrypted = CifrarCadena(plain, "secreta");
+        ExpectFileAsStandardInput({"descifrar"}, encrypted, "text mode");
+        ExpectFileAsStandardInput({"descifrar", "--binario"}, encrypted, "binary");
+    }
+}
+
+TEST(CliFile, ErrorsFoundLateAreTheWholeTextsErrors) {
+    const std::string plain = RandomText(3 * kPiece, 3);
+    const std::string encrypted = CifrarCadena(plain, "secreta");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"bad UTF-8 in the third piece", {"cifrar"}, With(plain, "\xFF", {2 * kPiece + 5})},
+        {"UTF-8 cut at a piece's edge", {"cifrar"}, With(plain, "\xC3 ", {kPiece - 1})},
+        {"a character Windows-1252 lacks, in the second piece", {"cifrar"}, With(plain, "\xE2\x98\x83", {kPiece + 7})},
+        {"not Base64 at the very end", {"descifrar"}, encrypted + "*"},
+        {"not Base64 in the middle", {"descifrar", "--binario"}, With(encrypted, "*", {encrypted.size() / 2})},
+        {"cut short", {"descifrar", "--binario"}, encrypted.substr(0, encrypted.size() / 2 / 66 * 66)},
+    };
+    for (const Case& c : cases) {
+        ExpectFileAsStandardInput(c.args, c.input, c.what);
+        EXPECT_EQ(RunCli(c.args, c.input, kKey).out, "") << c.what;
+    }
+}
+
+// A file replaced by -o keeps its old content when the text turns out
+// damaged after a first piece was already written.
+TEST(CliFile, DamageFoundLateLeavesTheOutputFileAsItWas) {
+    TemporaryFolder folder;
+    const std::string encrypted = CifrarCadena(RandomText(3 * kPiece, 4), "secreta");
+    folder.Write("salida", "contenido anterior\n");
+    const ProcessResult result =
+        RunCli({"descifrar", "--binario", folder.Write("entrada", encrypted + "*"), "-o", folder / "salida"}, "", kKey);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "velvarin-cli: Stream read error\n");
+    EXPECT_EQ(folder.Read("salida"), "contenido anterior\n");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"entrada", "salida"}));
+}
+
+}  // namespace
+}  // namespace velvarin::cli::test
