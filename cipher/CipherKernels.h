@@ -22,10 +22,15 @@ struct alignas(64) TAesRoundKeys {
     std::uint8_t round[15][16];
 };
 
-// The encryption round keys, in the instructions' form, from the schedule.
+// The encryption round keys, in the instructions' form, from the schedule:
+// the plain form, the reference for the fast one below.
 void HardwareEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys);
 
 #if VELVARIN_X86_KERNELS
+// The same with a byte shuffle a round key: made again for every call of
+// the block functions, so it must cost next to nothing.
+void AesNiEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys);
+
 // The keys of the equivalent inverse cipher that AESDEC runs: the encryption
 // keys in reverse order, the 13 inner ones through InvMixColumns (AESIMC).
 void AesNiDecryptionKeys(const TAesRoundKeys& encryption, TAesRoundKeys& decryption);

@@ -49,10 +49,7 @@ void Run(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TAe
     for (; count >= 32; count -= 32, in += 512, out += 512) {
         __m512i b[8];
 #pragma GCC unroll 8
-        for (int i = 0; i < 8; ++i) {
-            _mm_prefetch(reinterpret_cast<const char*>(in) + 2048 + 64 * i, _MM_HINT_T0);
-            b[i] = _mm512_loadu_si512(in + 64 * i);
-        }
+        for (int i = 0; i < 8; ++i) b[i] = _mm512_loadu_si512(in + 64 * i);
         Rounds<kEncrypt>(b, k);
 #pragma GCC unroll 8
         for (int i = 0; i < 8; ++i) _mm512_storeu_si512(out + 64 * i, b[i]);
@@ -75,14 +72,14 @@ void Run(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TAe
 
 void Vaes512EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
     TAesRoundKeys k;
-    HardwareEncryptionKeys(w, k);
+    AesNiEncryptionKeys(w, k);
     Run<true>(in, out, count, k);
     SecureWipe(&k, sizeof k);
 }
 
 void Vaes512DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
     TAesRoundKeys e, d;
-    HardwareEncryptionKeys(w, e);
+    AesNiEncryptionKeys(w, e);
     AesNiDecryptionKeys(e, d);
     SecureWipe(&e, sizeof e);
     Run<false>(in, out, count, d);

@@ -89,6 +89,9 @@ std::size_t Avx512VbmiDecodeLines(const char*& text, const char* end, std::uint8
     const char* p = text;
     std::size_t lines = 0;
     while (lines < maxLines && static_cast<std::size_t>(end - p) >= kLineChars) {
+        // The text is read once, front to back, usually from memory not in
+        // the cache: fetched ahead, across the 4 KiB pages where the
+        // processor's own prefetching stops (measured: a clear gain).
         _mm_prefetch(p + 2048, _MM_HINT_T0);
         const __m512i chars = _mm512_loadu_si512(p);
         const __m512i values = _mm512_permutex2var_epi8(lowCodes, chars, highCodes);  // by the low 7 bits

@@ -106,7 +106,9 @@ private:
     bool armed_ = true;
 };
 
-constexpr std::size_t kPiece = 16 * 1024;  // what the text operations hand out at a time
+// What the text operations hand out at a time: the text of two whole chunks,
+// so that a chunk's lines never wait for the next piece.
+constexpr std::size_t kPiece = 2 * kChunkBytes / kLineBytes * kLineChars;
 
 void Encrypt(std::string_view text, std::string_view key, std::string& result) {
     TextEncryptor encryptor(key, text.size());

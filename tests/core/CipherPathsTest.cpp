@@ -41,6 +41,18 @@ TEST(HardwareRoundKeys, AreTheScheduleWordsFromBits31Down) {
 }
 
 #if VELVARIN_X86_KERNELS
+TEST(HardwareRoundKeys, TheShuffledFormIsThePlainOne) {
+    if (!Supports(CipherPath::AesNi)) GTEST_SKIP() << "no AES instructions here";
+    for (std::uint32_t seed = 0; seed < 50; ++seed) {
+        TRoundKeys w;
+        ExpandKey(w, RandomKey(seed));
+        detail::TAesRoundKeys plain, shuffled;
+        detail::HardwareEncryptionKeys(w, plain);
+        detail::AesNiEncryptionKeys(w, shuffled);
+        ASSERT_EQ(ToHex(shuffled.round[0], sizeof shuffled.round), ToHex(plain.round[0], sizeof plain.round)) << seed;
+    }
+}
+
 TEST(HardwareRoundKeys, DecryptionKeysAreReversedThroughInvMixColumns) {
     if (!Supports(CipherPath::AesNi)) GTEST_SKIP() << "no AES instructions here";
     for (std::uint32_t seed = 0; seed < 50; ++seed) {
