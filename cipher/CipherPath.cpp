@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "cipher/CipherKernels.h"
-#include "cpu/CpuFeatures.h"
+#include "platform/CpuFeatures.h"
 
 namespace velvarin {
 

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "codec/Base64Kernels.h"
+#include "platform/LargeBuffers.h"
 
 namespace velvarin {
 
@@ -110,6 +111,7 @@ std::string Base64Encode(const std::uint8_t* data, std::size_t count) {
     } catch (const std::length_error&) {
         throw std::bad_alloc();
     }
+    PrepareLargeBuffer(text.data(), text.capacity());
     // Grown a piece at a time, so that each fresh page is written while the
     // piece is still in the cache, rather than zeroed first and written later.
     constexpr std::size_t kPieceBytes = kLineBytes * 1024;
@@ -205,6 +207,7 @@ void Base64Decode(std::string_view text, ByteSink& destination) {
     // nothing goes out for a rejected text.
     const std::size_t room = Base64DecodedSizeBound(text.size()) + 3;
     const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[room]);
+    PrepareLargeBuffer(bytes.get(), room);
     Base64Decoder decoder(text);
     std::size_t size = 0;
     while (std::size_t n = decoder.Next(bytes.get() + size, room - size)) size += n;

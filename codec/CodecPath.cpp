@@ -6,7 +6,7 @@
 #include <string>
 
 #include "codec/Base64Kernels.h"
-#include "cpu/CpuFeatures.h"
+#include "platform/CpuFeatures.h"
 
 namespace velvarin {
 

@@ -11,6 +11,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/LargeBuffers.h"
+
 namespace velvarin {
 
 namespace {
@@ -63,6 +65,7 @@ public:
             if (result_.capacity() < size + kSlack) {
                 result_.clear();
                 result_.reserve(size + kSlack);
+                PrepareLargeBuffer(result_.data(), result_.capacity());
             }
         } catch (const std::length_error&) {
             throw std::bad_alloc();

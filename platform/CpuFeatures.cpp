@@ -1,4 +1,4 @@
-#include "cpu/CpuFeatures.h"
+#include "platform/CpuFeatures.h"
 
 #include <cstdint>
 
