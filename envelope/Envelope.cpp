@@ -134,8 +134,11 @@ void Decrypt(std::string_view text, std::string_view key, std::string& result) {
     decryptor.Feed(text);
     // The first block or so, to learn the length header before the result
     // is given any storage.
-    std::uint8_t first[TextDecryptor::kMinimumRoom];
-    const std::size_t firstSize = decryptor.Next(first, sizeof first);
+    struct WipedBlocks {
+        std::uint8_t data[TextDecryptor::kMinimumRoom];
+        ~WipedBlocks() { SecureWipe(data, sizeof data); }
+    } first;
+    const std::size_t firstSize = decryptor.Next(first.data, sizeof first.data);
     const std::int32_t length = decryptor.Length().value_or(0);
     const std::uint64_t mostBody = MostBody(Base64DecodedSizeBound(text.size()));
     // Storage for the plain text only when the text could hold it at all; a
@@ -145,9 +148,8 @@ void Decrypt(std::string_view text, std::string_view key, std::string& result) {
     WipeUnlessDone wipe(result);
     ResultWriter out(result, wanted);
     std::size_t room = firstSize;
-    std::memcpy(out.Take(room), first, firstSize);
+    std::memcpy(out.Take(room), first.data, firstSize);
     out.Keep(firstSize);
-    SecureWipe(first, sizeof first);
     if (firstSize != 0) {
         for (;;) {
             room = kPiece;
