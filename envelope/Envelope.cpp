@@ -178,7 +178,7 @@ void SetKeyWipeObserver(KeyWipeObserver observer) { g_keyWipeObserver = observer
 
 TextKey::TextKey(std::string_view key) {
     buffer_.fill(0);
-    std::memcpy(buffer_.data(), key.data(), std::min(key.size(), buffer_.size()));
+    if (!key.empty()) std::memcpy(buffer_.data(), key.data(), std::min(key.size(), buffer_.size()));
     ExpandKey(roundKeys_, buffer_);
 }
 
@@ -212,6 +212,7 @@ bool TextEncryptor::Encipher() {
     const std::size_t before = staged_;
     if (partial_ > 0) {  // a block begun in an earlier piece
         const std::size_t take = std::min<std::size_t>(16 - partial_, end_ - next_);
+        if (take == 0) return false;  // (an empty piece may have no address)
         std::memcpy(block_ + partial_, next_, take);
         next_ += take;
         partial_ += take;
@@ -225,7 +226,7 @@ bool TextEncryptor::Encipher() {
     EncryptBlocks(next_, stage_ + staged_, blocks, key_.RoundKeys());
     next_ += 16 * blocks;
     staged_ += 16 * blocks;
-    if (end_ - next_ < 16) {  // the rest waits for the next piece, or for the zero fill
+    if (end_ > next_ && end_ - next_ < 16) {  // the rest waits for the next piece, or for the zero fill
         partial_ = static_cast<std::size_t>(end_ - next_);
         std::memcpy(block_, next_, partial_);
         next_ = end_;

@@ -97,7 +97,7 @@ TEST_P(AgainstPortable, RandomBlocksOfManyCountsAndAlignments) {
 
                 const Bytes guard = test::RandomBytes(16 * count + 64, rng());
                 Bytes out = guard, in(16 * count + 32);
-                std::memcpy((inPlace ? out.data() : in.data()) + inOffset, data.data(), data.size());
+                std::copy(data.begin(), data.end(), (inPlace ? out.begin() : in.begin()) + inOffset);
                 const std::uint8_t* from = (inPlace ? out.data() : in.data()) + inOffset;
                 {
                     test::ScopedCipherPath path(GetParam());
