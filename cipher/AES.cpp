@@ -244,9 +244,7 @@ void PortableDecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_
 }
 
 void HardwareEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys) {
-    // Each word from bits 31-24 down: a byte swap where words are stored
-    // least significant byte first. Done for every call of the block
-    // functions, so it is kept to a few instructions a word.
+    // Each word from bits 31-24 down, as AddRoundKey takes them.
     for (int i = 0; i < 60; ++i) {
         const std::uint32_t k = w[i];
         const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(k >> 24), static_cast<std::uint8_t>(k >> 16),
@@ -313,7 +311,11 @@ private:
     static const std::uint8_t* TakeInPlace(Stream& stream, const std::uint8_t* data, std::size_t size,
                                            std::size_t count, std::size_t& n) {
         const std::size_t position = stream.Position();
-        n = position < size ? std::min(count, size - position) : 0;
+        if (position >= size) {
+            n = 0;
+            return data;
+        }
+        n = std::min(count, size - position);
         stream.SetPosition(position + n);
         return data + position;
     }
