@@ -141,9 +141,17 @@ std::size_t Base64Decoder::Next(std::uint8_t* out, std::size_t room) {
             static_cast<std::size_t>(end_ - next_) >= kLineChars && static_cast<std::size_t>(oEnd - o) >= kLineBytes) {
             const std::size_t lines = decodeLines(next_, end_, o, static_cast<std::size_t>(oEnd - o) / kLineBytes);
             o += lines * kLineBytes;
-            // A stretch the lines function would not take goes the scalar way,
-            // up to the next line end (where lines start again) or for a line.
-            if (lines == 0) scalarRun_ = kLineChars + 2;
+            if (lines == 0) {
+                // A stretch the lines function would not take goes the scalar
+                // way, up to the next line end (where lines start again) or
+                // for a line.
+                scalarRun_ = kLineChars + 2;
+            } else if (static_cast<std::size_t>(oEnd - o) < kLineBytes) {
+                // No room for another whole line: stop where this one ends
+                // rather than start the next one the slow way, and so leave
+                // the next call at a line's start.
+                return static_cast<std::size_t>(o - out);
+            }
         }
         if (oEnd - o < 3 || next_ == end_) return static_cast<std::size_t>(o - out);
 
