@@ -409,13 +409,32 @@ void DescifrarCadena(std::string_view text, std::string_view key, std::string& r
     }
 }
 
+namespace {
+
+// The key text arrives by value; its copy is wiped on every way out, so that
+// no key bytes are left behind in freed memory.
+class WipeKeyCopy {
+public:
+    explicit WipeKeyCopy(std::string& key) : key_(key) {}
+    ~WipeKeyCopy() { SecureWipe(key_.data(), key_.size()); }
+    WipeKeyCopy(const WipeKeyCopy&) = delete;
+    WipeKeyCopy& operator=(const WipeKeyCopy&) = delete;
+
+private:
+    std::string& key_;
+};
+
+}  // namespace
+
 std::string CifrarCadena(std::string text, std::string key) {
+    const WipeKeyCopy wipe(key);
     std::string result;
     CifrarCadena(std::string_view(text), std::string_view(key), result);
     return result;
 }
 
 std::string DescifrarCadena(std::string text, std::string key) {
+    const WipeKeyCopy wipe(key);
     std::string result;
     DescifrarCadena(std::string_view(text), std::string_view(key), result);
     return result;
