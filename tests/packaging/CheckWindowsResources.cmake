@@ -6,7 +6,8 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-execute_process(COMMAND "${LLVM_RC}" /FO "${RES_FILE}" "${RC_FILE}"
+# "--" ends the options: a path such as /check/... would otherwise read as the option /C.
+execute_process(COMMAND "${LLVM_RC}" /FO "${RES_FILE}" -- "${RC_FILE}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${LLVM_RC} ${RC_FILE} failed:\n${out}")
