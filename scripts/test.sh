@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Velvarin and runs every test.
+# Installs what is missing, builds Velvarin and runs every test: once in the
+# normal build (build/), once under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/), then each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,3 +11,19 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELVARIN_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
+
+# The same tests with the sanitizers, lightly optimised to keep them quick;
+# the benchmarks are left out. Any finding fails its test.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DVELVARIN_SANITIZE=ON -DVELVARIN_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 900
+
+# Each fuzz target over its seed corpus and for some seconds more.
+if command -v clang++ >/dev/null; then
+  fuzz/run.sh all 20
+else
+  echo "Sin clang++: no se ejecutan los objetivos de fuzzing."
+fi

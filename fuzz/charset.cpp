@@ -1,0 +1,55 @@
+// The text conversions the command line's text mode runs on what it reads:
+// UTF-8 to Windows-1252 either fails with the program's own error or gives
+// bytes that convert back to the same text; any bytes convert to UTF-8 and
+// back unchanged.
+#include <string>
+
+#include "FuzzSupport.h"
+#include "charset/Windows1252.h"
+
+using namespace velvarin;
+
+namespace {
+
+// CR LF to LF: what a round trip with line-end conversion keeps.
+std::string CrLfToLf(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
+bool EveryLfAfterCr(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+    for (LineEnds lineEnds : {LineEnds::Keep, LineEnds::Convert}) {
+        std::string bytes;
+        try {
+            bytes = Utf8ToWindows1252(input, lineEnds);
+        } catch (const EInvalidUtf8& e) {
+            FUZZ_CHECK(e.bytePosition >= 1 && e.bytePosition <= size, "the bad byte's position");
+            continue;
+        } catch (const EUnrepresentableCharacter& e) {
+            FUZZ_CHECK(e.position >= 1 && e.position <= size, "the character's position");
+            continue;
+        }
+        if (lineEnds == LineEnds::Keep) {
+            FUZZ_CHECK(Windows1252ToUtf8(bytes, LineEnds::Keep) == input, "the text comes back");
+        } else {
+            FUZZ_CHECK(EveryLfAfterCr(bytes), "every line ends in CR LF");
+            FUZZ_CHECK(Windows1252ToUtf8(bytes, LineEnds::Convert) == CrLfToLf(input), "the text comes back");
+        }
+    }
+
+    const std::string utf8 = Windows1252ToUtf8(input, LineEnds::Keep);
+    FUZZ_CHECK(Utf8ToWindows1252(utf8, LineEnds::Keep) == input, "every byte survives");
+    return 0;
+}

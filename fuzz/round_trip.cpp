@@ -1,0 +1,36 @@
+// CifrarCadena then DescifrarCadena on any text and key: the text comes back
+// byte for byte; the encrypted text has the size the length header and the
+// blocks give; only the key's first 32 bytes count.
+//
+// The mode picks the form that is decrypted (as written, with its line ends
+// removed, without its final CR LF), so that each run deciphers once.
+#include <algorithm>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "codec/Base64.h"
+#include "envelope/Envelope.h"
+
+using namespace velvarin;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto [key, text, mode] = fuzz::SplitKeyAndText(data, size);
+
+    const std::string encrypted = CifrarCadena(text, key);
+    FUZZ_CHECK(encrypted.size() == Base64EncodedSize(4 + (text.size() + 15) / 16 * 16), "the encrypted text's size");
+    FUZZ_CHECK(encrypted.ends_with("\r\n"), "every line ends in CR LF");
+
+    std::string form = encrypted;
+    if (mode == 1) std::erase_if(form, [](char c) { return c == '\r' || c == '\n'; });
+    if (mode == 2) form.resize(form.size() - 2);
+    FUZZ_CHECK(DescifrarCadena(form, key) == text, "the text comes back");
+
+    if (mode == 3) {
+        const std::string longer = key.size() >= 32 ? key + "x" : key;
+        FUZZ_CHECK(CifrarCadena(text, longer) == encrypted, "only the first 32 key bytes count");
+        if (key.size() < 32) {
+            FUZZ_CHECK(DescifrarCadena(encrypted, key + '\x01').size() == text.size(), "a wrong key keeps the length");
+        }
+    }
+    return 0;
+}
