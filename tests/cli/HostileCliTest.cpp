@@ -1,0 +1,214 @@
+// velvarin-cli on hostile texts and hostile files. Every case ends in the
+// right result, or in one error line and a non-zero status: never a crash, a
+// lost file, a temporary file left behind, or the key shown.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CliProcess.h"
+#include "codec/Base64.h"
+#include "envelope/Envelope.h"
+
+namespace velvarin::cli::test {
+namespace {
+
+constexpr int kFailure = 1;
+const std::string kKey = "secreta";
+const Environment kKeyInEnvironment = {{"VELVARIN_CLAVE", kKey}};
+const std::string kOld = "contenido anterior\n";
+constexpr uid_t kNobody = 65534;
+
+std::string Header(std::uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+
+std::string Text(const std::string& bytes) {
+    return Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+bool BuiltWithAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+// The CLI run by another user: root passes every permission check, so the
+// file cases that rest on permissions drop to "nobody" through setpriv.
+ProcessSpec AsNobody(std::vector<std::string> args, Environment environment) {
+    ProcessSpec spec;
+    spec.environment = std::move(environment);
+    if (geteuid() != 0) {
+        spec.args = std::move(args);
+        return spec;
+    }
+    spec.program = "/usr/bin/setpriv";
+    spec.args = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody), "--clear-groups",
+                 kCliPath};
+    spec.args.insert(spec.args.end(), args.begin(), args.end());
+    return spec;
+}
+
+TEST(HostileCli, TextsThatAreNotWhatTheyClaim) {
+    const std::string encrypted = CifrarCadena("hola\r\nadi\xF3s", kKey);
+    const std::string lineEnd = "\r\n";
+    const std::string withNul = encrypted.substr(0, 8) + std::string(1, '\0') + encrypted.substr(8);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        Environment environment;
+        int exitCode;
+        std::string out;      // when it succeeds
+        std::string message;  // after "velvarin-cli: ", when it fails
+    } cases[] = {
+        // Text mode reads UTF-8; what is not UTF-8 is named by its first byte.
+        {"a lone continuation byte", {"cifrar"}, "ab\x80" "cd", kKeyInEnvironment, kFailure, "",
+         "El texto no es UTF-8 v\xC3\xA1lido (byte 3)"},
+        {"a sequence cut at the end", {"cifrar"}, "hola\xC3", kKeyInEnvironment, kFailure, "",
+         "El texto no es UTF-8 v\xC3\xA1lido (byte 5)"},
+        {"an overlong form", {"cifrar"}, "a\xC0\xAF", kKeyInEnvironment, kFailure, "",
+         "El texto no es UTF-8 v\xC3\xA1lido (byte 2)"},
+        {"a surrogate", {"cifrar"}, "\xED\xA0\x80", kKeyInEnvironment, kFailure, "",
+         "El texto no es UTF-8 v\xC3\xA1lido (byte 1)"},
+        {"past U+10FFFF", {"cifrar"}, "x\xF4\x90\x80\x80", kKeyInEnvironment, kFailure, "",
+         "El texto no es UTF-8 v\xC3\xA1lido (byte 2)"},
+        {"UTF-16 with its byte order mark", {"cifrar"}, std::string("\xFF\xFEh\0o\0", 6), kKeyInEnvironment, kFailure,
+         "", "El texto no es UTF-8 v\xC3\xA1lido (byte 1)"},
+        {"a key that is not UTF-8", {"cifrar"}, "hola", {{"VELVARIN_CLAVE", "clave\xFF"}}, kFailure, "",
+         "La clave no es UTF-8 v\xC3\xA1lido"},
+        // Zero bytes are characters like any other.
+        {"zero bytes in the text", {"cifrar"}, std::string("a\0b\0", 4), kKeyInEnvironment, 0,
+         CifrarCadena(std::string("a\0b\0", 4), kKey), ""},
+        {"zero bytes, --binario", {"cifrar", "--binario"}, std::string("\0\0\0", 3), kKeyInEnvironment, 0,
+         CifrarCadena(std::string(3, '\0'), kKey), ""},
+        {"zero bytes come back", {"descifrar"}, CifrarCadena(std::string("a\0b\0", 4), kKey), kKeyInEnvironment, 0,
+         std::string("a\0b\0", 4), ""},
+        {"a zero byte in the encrypted text", {"descifrar"}, withNul, kKeyInEnvironment, kFailure, "",
+         "Stream read error"},
+        // Nothing, or nothing but line ends, gives no length header.
+        {"empty input", {"descifrar"}, "", kKeyInEnvironment, kFailure, "", "Stream read error"},
+        {"empty input, --binario", {"descifrar", "--binario"}, "", kKeyInEnvironment, kFailure, "",
+         "Stream read error"},
+        {"line ends only", {"descifrar"}, lineEnd + lineEnd, kKeyInEnvironment, kFailure, "", "Stream read error"},
+        {"a text of 3 bytes", {"descifrar"}, Text("abc"), kKeyInEnvironment, kFailure, "", "Stream read error"},
+        // The length header.
+        {"a negative length", {"descifrar"}, Text(Header(0xFFFFFFFF) + std::string(16, 'x')), kKeyInEnvironment, 0,
+         "", ""},
+        {"the largest length, no blocks", {"descifrar"}, Text(Header(0x7FFFFFFF)), kKeyInEnvironment, kFailure, "",
+         "El texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: su cabecera indica 2147483647 bytes y solo "
+         "contiene 0"},
+        {"a body that is not whole blocks", {"descifrar", "--binario"},
+         Text(Header(3) + "\x01\x02\x03\x04\x05"), kKeyInEnvironment, 0,
+         DescifrarCadena(Text(Header(3) + "\x01\x02\x03\x04\x05"), kKey), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult result = RunCli(c.args, c.input, c.environment);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.exitCode == 0 ? "" : "velvarin-cli: " + c.message + "\n");
+    }
+}
+
+TEST(HostileCli, ForgedLengthsUnderAMemoryLimit) {
+    // A length header with no blocks behind it, run where a large allocation
+    // fails: storage reserved on the header's account would turn the error
+    // below into an out-of-memory one.
+    ProcessSpec spec;
+    spec.environment = kKeyInEnvironment;
+    if (BuiltWithAddressSanitizer()) {
+        // The sanitizer reserves terabytes of address space, so its own limit
+        // stands in for the address space one.
+        spec.args = {"descifrar"};
+        spec.environment["ASAN_OPTIONS"] = "max_allocation_size_mb=64:allocator_may_return_null=1";
+    } else {
+        spec.program = "/bin/sh";
+        spec.args = {"-c", "ulimit -v 262144 && exec \"$0\" descifrar", kCliPath};
+    }
+    for (const std::uint32_t length : {0x7FFFFFFFu, 0x40000000u, 0x10000001u}) {
+        for (const std::size_t body : {0u, 16u}) {
+            SCOPED_TRACE(std::to_string(length) + " claimed, " + std::to_string(body) + " there");
+            spec.input = Text(Header(length) + std::string(body, 'x'));
+            const ProcessResult result = RunProcess(spec);
+            EXPECT_EQ(result.exitCode, kFailure);
+            EXPECT_EQ(result.err, "velvarin-cli: El texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: su cabecera "
+                                  "indica " + std::to_string(length) + " bytes y solo contiene " +
+                                      std::to_string(body) + "\n");
+            EXPECT_EQ(result.out, "");
+        }
+    }
+}
+
+TEST(HostileCli, UnreadableInputAndUnwritableFolder) {
+    TemporaryFolder folder;
+    const std::string input = folder.Write("texto.txt", "hola");
+    chmod(input.c_str(), 0);
+    const std::string old = folder.Write("salida.txt", kOld);
+    chmod(old.c_str(), 0666);                   // the file is writable,
+    chmod(folder.Path().c_str(), 0555);         // its folder is not
+
+    const ProcessResult unreadable = RunProcess(AsNobody({"cifrar", input}, kKeyInEnvironment));
+    EXPECT_EQ(unreadable.exitCode, kFailure);
+    EXPECT_EQ(unreadable.err, "velvarin-cli: No se puede abrir el archivo \xC2\xAB" + input +
+                                  "\xC2\xBB: permiso denegado\n");
+    EXPECT_EQ(unreadable.out, "");
+
+    const ProcessResult unwritable = RunProcess(AsNobody({"cifrar", "-o", old}, kKeyInEnvironment));
+    EXPECT_EQ(unwritable.exitCode, kFailure);
+    EXPECT_EQ(unwritable.err, "velvarin-cli: No se puede crear el archivo \xC2\xAB" + old +
+                                  "\xC2\xBB: permiso denegado\n");
+    EXPECT_EQ(folder.Read("salida.txt"), kOld);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"salida.txt", "texto.txt"}));
+    chmod(folder.Path().c_str(), 0700);  // so that the folder can be removed
+}
+
+TEST(HostileCli, FullDevice) {
+    const ProcessResult result = RunCli({"cifrar", "-o", "/dev/full"}, "hola", kKeyInEnvironment);
+    EXPECT_EQ(result.exitCode, kFailure);
+    EXPECT_EQ(result.err,
+              "velvarin-cli: No se puede escribir el archivo \xC2\xAB/dev/full\xC2\xBB: no queda espacio en el "
+              "dispositivo\n");
+    EXPECT_EQ(result.out, "");
+}
+
+TEST(HostileCli, FullFileSystemKeepsTheOldFile) {
+    // A 1 MiB file system of its own, in a mount namespace of its own, so
+    // that nothing outside sees it. The encrypted text does not fit.
+    ProcessSpec probe;
+    probe.program = "/usr/bin/unshare";
+    probe.args = {"--mount", "--propagation", "private", "true"};
+    if (RunProcess(probe).exitCode != 0) GTEST_SKIP() << "no mount namespace here (needs root or user namespaces)";
+    TemporaryFolder folder;
+    const std::string input = folder.Write("grande.txt", std::string(1 << 20, 'x'));
+    const std::string disk = folder / "disco";
+    std::filesystem::create_directory(disk);
+    const std::string script =
+        "mount -t tmpfs -o size=1m tmpfs \"$1\" || exit 99\n"
+        "printf '%s' \"$3\" > \"$1/salida.txt\"\n"
+        "\"$0\" cifrar --binario \"$2\" -o \"$1/salida.txt\" 2>\"$1.err\"\n"
+        "echo \"status $?\"\n"
+        "ls -A \"$1\"\n"
+        "cat \"$1/salida.txt\"\n";
+    ProcessSpec spec;
+    spec.program = "/usr/bin/unshare";
+    spec.args = {"--mount", "--propagation", "private", "/bin/sh", "-c", script, kCliPath, disk, input, kOld};
+    spec.environment = kKeyInEnvironment;
+    const ProcessResult result = RunProcess(spec);
+    if (result.exitCode == 99) GTEST_SKIP() << "cannot mount a tmpfs here: " << result.err;
+    EXPECT_EQ(result.out, "status 1\nsalida.txt\n" + kOld);
+    std::ifstream error(disk + ".err");
+    std::stringstream message;
+    message << error.rdbuf();
+    EXPECT_EQ(message.str(), "velvarin-cli: No se puede escribir el archivo \xC2\xAB" + disk +
+                                 "/salida.txt\xC2\xBB: no queda espacio en el dispositivo\n");
+}
+
+}  // namespace
+}  // namespace velvarin::cli::test
