@@ -1,0 +1,149 @@
+// The key stays secret: velvarin-cli never shows or writes it, whatever
+// goes wrong, and its memory cannot be read through a core dump or by
+// another process of the same user.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "CliProcess.h"
+#include "codec/Base64.h"
+#include "envelope/Envelope.h"
+
+namespace velvarin::cli::test {
+namespace {
+
+// Distinctive, so that no other text holds it by chance; its "ñ" differs
+// between UTF-8 and the Windows-1252 bytes that are encrypted with.
+const std::string kKey = "Qz7-clave-\xC3\xB1" "and\xC3\xBA-distintiva-9Kx";
+const std::string kKeyWindows1252 = "Qz7-clave-\xF1" "and\xFA-distintiva-9Kx";
+const std::string kKeyCore = "distintiva-9Kx";  // in both forms
+
+std::string ContentsOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+TEST(CliSecrets, KeyIsNeverShownNorWritten) {
+    const std::string encrypted = CifrarCadena("hola", kKeyWindows1252);
+    const std::string forged = Base64Encode(reinterpret_cast<const std::uint8_t*>("\x64\0\0\0"), 4);
+    const Environment inEnvironment = {{"VELVARIN_CLAVE", kKey}};
+    const struct {
+        const char* name;
+        std::vector<std::string> args;  // "{d}" stands for the test's folder
+        std::string input;
+        Environment environment;
+    } cases[] = {
+        {"encrypt to standard output", {"cifrar"}, "hola", inEnvironment},
+        {"encrypt to a file, key from a file", {"cifrar", "-k", "{d}/clave", "-o", "{d}/salida"}, "hola", {}},
+        {"decrypt", {"descifrar", "-o", "{d}/salida"}, encrypted, inEnvironment},
+        {"decrypt, --binario", {"descifrar", "--binario"}, encrypted, inEnvironment},
+        {"decrypt what is not Base64", {"descifrar"}, "no es Base64", inEnvironment},
+        {"decrypt a forged length header", {"descifrar"}, forged, inEnvironment},
+        {"encrypt what is not UTF-8", {"cifrar"}, "\xFF", inEnvironment},
+        {"output folder missing", {"cifrar", "-o", "{d}/falta/salida"}, "hola", inEnvironment},
+        {"key outside Windows-1252", {"cifrar"}, "hola", {{"VELVARIN_CLAVE", kKey + "\xE2\x98\x83"}}},
+        {"key not UTF-8", {"descifrar"}, encrypted, {{"VELVARIN_CLAVE", kKey + "\xFF"}}},
+        {"key as an argument", {"cifrar", "--clave=" + kKey}, "hola", {}},
+        {"key as an argument, short form", {"cifrar", "-c", kKey}, "hola", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        folder.Write("clave", kKey + "\n");
+        std::vector<std::string> args;
+        for (std::string a : c.args) {
+            if (const auto at = a.find("{d}"); at != std::string::npos) a.replace(at, 3, folder.Path());
+            args.push_back(a);
+        }
+        const ProcessResult result = RunCli(args, c.input, c.environment);
+        for (const std::string& form : {kKey, kKeyWindows1252, kKeyCore}) {
+            EXPECT_EQ(result.out.find(form), std::string::npos) << "standard output holds the key";
+            EXPECT_EQ(result.err.find(form), std::string::npos) << "standard error holds the key: " << result.err;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+                if (entry.path().filename() == "clave" || !entry.is_regular_file()) continue;
+                EXPECT_EQ(ContentsOf(entry.path()).find(form), std::string::npos) << entry.path() << " holds the key";
+            }
+        }
+    }
+}
+
+// The fields of /proc/<pid>/status, which anyone may read.
+std::string StatusField(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field + ":")) {
+            const auto value = line.find_first_not_of(" \t", field.size() + 1);
+            return value == std::string::npos ? "" : line.substr(value);
+        }
+    }
+    return "";
+}
+
+TEST(CliSecrets, ProcessIsNotDumpable) {
+    // A process that is not dumpable has the files under /proc/<pid> owned by
+    // root, so that no other process of its user can read its memory or its
+    // environment (which may hold the key). To see that, the program must run
+    // as another user than root: as nobody when the tests run as root.
+    const uid_t nobody = 65534;
+    std::vector<std::string> argv;
+    if (geteuid() == 0) argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    argv.push_back(kCliPath);
+    argv.push_back("cifrar");
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    std::string path = "PATH=/usr/bin:/bin", key = "VELVARIN_CLAVE=clave";
+    char* environment[] = {path.data(), key.data(), nullptr};
+
+    // The program waits on its input, a pipe that stays open until the
+    // checks are done.
+    int input[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(input[0], STDIN_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execve(args[0], args.data(), environment);
+        _exit(127);
+    }
+    close(input[0]);
+
+    bool waiting = false;
+    for (int i = 0; i < 1000 && !waiting; ++i) {
+        waiting = StatusField(pid, "Name") == "velvarin-cli" && StatusField(pid, "State").starts_with("S");
+        if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(waiting) << "the program did not come to wait on its input";
+    if (waiting) {
+        const std::string uids = StatusField(pid, "Uid");
+        const uid_t runsAs = static_cast<uid_t>(std::stoul(uids));
+        EXPECT_NE(runsAs, 0u) << uids;
+        EXPECT_TRUE(geteuid() != 0 || runsAs == nobody) << uids;
+        struct stat info {};
+        ASSERT_EQ(stat(("/proc/" + std::to_string(pid) + "/environ").c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 0u) << "the process is dumpable";
+    }
+
+    close(input[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+}  // namespace
+}  // namespace velvarin::cli::test
