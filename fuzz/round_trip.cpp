@@ -1,6 +1,6 @@
-// CifrarCadena then DescifrarCadena on any text and key: the text comes back
-// byte for byte; the encrypted text has the size the length header and the
-// blocks give; only the key's first 32 bytes count.
+// CifrarCadena then DescifrarCadena on any text and key: the encrypted text
+// is that of the operation spelled out step by step (Reference.h), the text
+// comes back byte for byte, and only the key's first 32 bytes count.
 //
 // The mode picks the form that is decrypted (as written, with its line ends
 // removed, without its final CR LF), so that each run deciphers once.
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "codec/Base64.h"
+#include "Reference.h"
 #include "envelope/Envelope.h"
 
 using namespace velvarin;
@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto [key, text, mode] = fuzz::SplitKeyAndText(data, size);
 
     const std::string encrypted = CifrarCadena(text, key);
-    FUZZ_CHECK(encrypted.size() == Base64EncodedSize(4 + (text.size() + 15) / 16 * 16), "the encrypted text's size");
-    FUZZ_CHECK(encrypted.ends_with("\r\n"), "every line ends in CR LF");
+    FUZZ_CHECK(encrypted == fuzz::ReferenceEncrypt(text, key), "the encrypted text of the steps one by one");
 
     std::string form = encrypted;
     if (mode == 1) std::erase_if(form, [](char c) { return c == '\r' || c == '\n'; });

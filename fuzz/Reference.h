@@ -1,0 +1,39 @@
+// The text operations spelled out from their parts: the length header, the
+// block cipher over whole blocks and the Base64 codec, one step after the
+// other. The targets hold the text operations to them, so that a fault the
+// operations' own ways share (whole and piece by piece) still shows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "stream/Streams.h"
+
+namespace velvarin::fuzz {
+
+// What a text operation gave: its result, or its error's message.
+struct Outcome {
+    std::string result;
+    std::string error;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::string ReferenceEncrypt(std::string_view text, std::string_view key);
+
+// A length header past the deciphered blocks is an error (the text was cut
+// short or damaged), as the text operations have it.
+Outcome ReferenceDecrypt(std::string_view text, std::string_view key);
+
+// Runs an operation that returns a text, catching the program's errors.
+template <typename Operation>
+Outcome Run(Operation operation) {
+    Outcome outcome;
+    try {
+        outcome.result = operation();
+    } catch (const Error& e) {
+        outcome.error = e.what();
+    }
+    return outcome;
+}
+
+}  // namespace velvarin::fuzz
