@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,48 @@ ProcessSpec AsNobody(std::vector<std::string> args, Environment environment) {
                  kCliPath};
     spec.args.insert(spec.args.end(), args.begin(), args.end());
     return spec;
+}
+
+// A file of `size` zero bytes that takes no room on the disk.
+std::string SparseFile(const TemporaryFolder& folder, const std::string& name, off_t size) {
+    const std::string path = folder / name;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    EXPECT_GE(fd, 0) << path;
+    EXPECT_EQ(ftruncate(fd, size), 0) << path;
+    close(fd);
+    return path;
+}
+
+// Runs the CLI on files, with no input and its standard error kept in
+// `errors`, for runs that may outlast RunProcess's hang timeout.
+int RunOnFiles(const std::vector<std::string>& arguments, std::string& errors) {
+    std::vector<std::string> strings = {kCliPath};
+    strings.insert(strings.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : strings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::string path = "PATH=/usr/bin:/bin", key = "VELVARIN_CLAVE=" + kKey;
+    char* environment[] = {path.data(), key.data(), nullptr};
+    char errorsPath[] = "/tmp/velvarin-cli-errors-XXXXXX";
+    const int errorsFd = mkstemp(errorsPath);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(errorsFd, STDERR_FILENO);
+        execve(argv[0], argv.data(), environment);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream file(errorsPath, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    errors = content.str();
+    close(errorsFd);
+    unlink(errorsPath);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 TEST(HostileCli, TextsThatAreNotWhatTheyClaim) {
@@ -208,6 +251,41 @@ TEST(HostileCli, FullFileSystemKeepsTheOldFile) {
     message << error.rdbuf();
     EXPECT_EQ(message.str(), "velvarin-cli: No se puede escribir el archivo \xC2\xAB" + disk +
                                  "/salida.txt\xC2\xBB: no queda espacio en el dispositivo\n");
+}
+
+TEST(HostileCli, OneGibibyteText) {
+    // Large enough that a 32-bit count of the text or its Base64 characters
+    // would overflow; zero bytes, which are UTF-8 too.
+    constexpr off_t kSize = off_t{1} << 30;
+    TemporaryFolder folder;
+    const std::uintmax_t room = std::filesystem::space(folder.Path()).available;
+    if (room < (std::uintmax_t{3} << 30)) GTEST_SKIP() << "needs 3 GiB of disk, has " << (room >> 20) << " MiB";
+    const std::string plain = SparseFile(folder, "ceros.txt", kSize);
+    std::string errors;
+    ASSERT_EQ(RunOnFiles({"cifrar", plain, "-o", folder / "cifrado.txt"}, errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(std::filesystem::file_size(folder / "cifrado.txt"), Base64EncodedSize(4 + kSize));
+
+    ASSERT_EQ(RunOnFiles({"descifrar", folder / "cifrado.txt", "-o", folder / "descifrado.txt"}, errors), 0)
+        << errors;
+    EXPECT_EQ(errors, "");
+    ASSERT_EQ(std::filesystem::file_size(folder / "descifrado.txt"), static_cast<std::uintmax_t>(kSize));
+    std::ifstream decrypted(folder / "descifrado.txt", std::ios::binary);
+    std::vector<char> chunk(1 << 20);
+    for (off_t at = 0; at < kSize; at += static_cast<off_t>(chunk.size())) {
+        decrypted.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        ASSERT_TRUE(std::all_of(chunk.begin(), chunk.end(), [](char c) { return c == 0; })) << "at " << at;
+    }
+}
+
+TEST(HostileCli, TextTooLongForTheLengthHeader) {
+    TemporaryFolder folder;
+    const std::string plain = SparseFile(folder, "grande.bin", (off_t{1} << 31) + 1);
+    std::string errors;
+    EXPECT_EQ(RunOnFiles({"cifrar", "--binario", plain, "-o", folder / "cifrado.txt"}, errors), kFailure);
+    EXPECT_EQ(errors, "velvarin-cli: El texto es demasiado largo para cifrarlo: admite como m\xC3\xA1ximo "
+                      "2147483647 bytes\n");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"grande.bin"});
 }
 
 }  // namespace
