@@ -8,8 +8,6 @@
 
 namespace velvarin::fuzz {
 
-namespace {
-
 TRoundKeys RoundKeysOf(std::string_view key) {
     TKey256 buffer{};
     std::copy_n(key.begin(), std::min(key.size(), buffer.size()), buffer.begin());
@@ -17,6 +15,8 @@ TRoundKeys RoundKeysOf(std::string_view key) {
     ExpandKey(w, buffer);
     return w;
 }
+
+namespace {
 
 // Whole blocks, a last partial one filled up with zero bytes.
 std::string Blocks(std::string_view bytes, std::string_view key, bool encrypt) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cipher/AES.h"
 #include "stream/Streams.h"
 
 namespace velvarin::fuzz {
@@ -17,6 +18,10 @@ struct Outcome {
     std::string error;
     bool operator==(const Outcome&) const = default;
 };
+
+// The round keys of a key text as the text operations use it: its first 32
+// bytes, zero bytes after a shorter one.
+TRoundKeys RoundKeysOf(std::string_view key);
 
 std::string ReferenceEncrypt(std::string_view text, std::string_view key);
 

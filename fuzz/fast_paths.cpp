@@ -19,20 +19,13 @@
 namespace {
 
 using namespace velvarin;
+using velvarin::fuzz::RoundKeysOf;
 
 const std::vector<CipherPath> kCipherPaths = SupportedCipherPaths();
 const std::vector<CodecPath> kCodecPaths = SupportedCodecPaths();
 
 std::string AsString(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
-}
-
-TRoundKeys RoundKeysOf(std::string_view key) {
-    TKey256 buffer{};
-    std::copy_n(key.begin(), std::min(key.size(), buffer.size()), buffer.begin());
-    TRoundKeys w;
-    ExpandKey(w, buffer);
-    return w;
 }
 
 // Whole blocks, apart and in place, and the stream loops over a length that
