@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "charset/Windows1252.h"
+#include "platform/LargeBuffers.h"
 
 namespace velvarin::ui {
 
@@ -29,6 +30,7 @@ bool IsLineBreak(char16_t c) { return c == u'\n' || c == kParagraphSeparator || 
 std::string ToWindows1252(QStringView text, bool lineBreaksToCrLf) {
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()) + static_cast<std::size_t>(text.size()) / 32);
+    PrepareLargeBuffer(out.data(), out.capacity());
     const char16_t* units = text.utf16();
     const qsizetype count = text.size();
     std::size_t position = 0;
@@ -75,6 +77,7 @@ QString BytesToBoxText(std::string_view bytes) {
     const auto& characterOf = CharacterOfByte();
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    PrepareLargeBuffer(out, bytes.size() * sizeof(char16_t));
     qsizetype length = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
