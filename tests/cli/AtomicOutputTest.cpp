@@ -45,12 +45,12 @@ TEST(AtomicOutput, NewFileIsForItsOwnerLessTheUmask) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.umask);
         TemporaryFolder folder;
-        ProcessSpec spec;
-        spec.args = {"cifrar", "-o", folder / "nuevo.txt"};
-        spec.input = "hola";
-        spec.environment = kKey;
-        spec.umask = c.umask;
-        EXPECT_EQ(RunProcess(spec).exitCode, 0);
+        Invocation invocation;
+        invocation.args = {"cifrar", "-o", folder / "nuevo.txt"};
+        invocation.input = "hola";
+        invocation.environment = kKey;
+        invocation.umask = c.umask;
+        EXPECT_EQ(RunProcess(invocation).exitCode, 0);
         EXPECT_EQ(Permissions(folder / "nuevo.txt"), c.expected);
     }
 }
@@ -78,13 +78,13 @@ TEST(AtomicOutput, FailureLeavesTheOldFileAndNoTemporaryFile) {
             TemporaryFolder folder;
             const std::string out = folder / "salida.txt";
             if (exists) folder.Write("salida.txt", kOld);
-            ProcessSpec spec;
-            spec.args = c.args;
-            spec.args.insert(spec.args.end(), {"-o", out});
-            spec.input = c.input;
-            spec.environment = c.environment;
-            spec.fileSizeLimit = c.fileSizeLimit;
-            const ProcessResult result = RunProcess(spec);
+            Invocation invocation;
+            invocation.args = c.args;
+            invocation.args.insert(invocation.args.end(), {"-o", out});
+            invocation.input = c.input;
+            invocation.environment = c.environment;
+            invocation.fileSizeLimit = c.fileSizeLimit;
+            const ProcessResult result = RunProcess(invocation);
 
             EXPECT_EQ(result.exitCode, 1);
             std::string message = c.message;

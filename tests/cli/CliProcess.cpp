@@ -69,8 +69,8 @@ void ResetSignalsInChild() {
 
 }  // namespace
 
-ProcessResult RunProcess(const ProcessSpec& spec) {
-    Argv argv(spec.program, spec.args, spec.environment);
+ProcessResult RunProcess(const Invocation& invocation) {
+    Argv argv(invocation.program, invocation.args, invocation.environment);
     int in[2], out[2], err[2];
     Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0, "pipe");
     const pid_t pid = fork();
@@ -81,9 +81,9 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
-        if (spec.umask) umask(*spec.umask);
-        if (spec.fileSizeLimit) {
-            const rlimit limit{*spec.fileSizeLimit, *spec.fileSizeLimit};
+        if (invocation.umask) umask(*invocation.umask);
+        if (invocation.fileSizeLimit) {
+            const rlimit limit{*invocation.fileSizeLimit, *invocation.fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         execve(argv.argv[0], argv.argv.data(), argv.envp.data());
@@ -95,7 +95,7 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
 
     std::size_t written = 0;
     int inFd = in[1];
-    if (spec.input.empty()) {
+    if (invocation.input.empty()) {
         close(inFd);
         inFd = -1;
     } else {
@@ -125,9 +125,9 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
             }
         }
         if (fds[2].revents != 0) {
-            const ssize_t n = write(inFd, spec.input.data() + written, spec.input.size() - written);
+            const ssize_t n = write(inFd, invocation.input.data() + written, invocation.input.size() - written);
             if (n > 0) written += static_cast<std::size_t>(n);
-            if (n < 0 || written == spec.input.size()) {
+            if (n < 0 || written == invocation.input.size()) {
                 close(inFd);
                 inFd = -1;
             }
@@ -146,11 +146,11 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
 }
 
 ProcessResult RunCli(std::vector<std::string> args, std::string input, Environment environment) {
-    ProcessSpec spec;
-    spec.args = std::move(args);
-    spec.input = std::move(input);
-    spec.environment = std::move(environment);
-    return RunProcess(spec);
+    Invocation invocation;
+    invocation.args = std::move(args);
+    invocation.input = std::move(input);
+    invocation.environment = std::move(environment);
+    return RunProcess(invocation);
 }
 
 TemporaryFolder::TemporaryFolder() {

@@ -15,7 +15,8 @@ inline constexpr const char* kCliPath = VELVARIN_CLI_PATH;
 
 using Environment = std::map<std::string, std::string>;
 
-struct ProcessSpec {
+// One run of a program: what it is given.
+struct Invocation {
     std::vector<std::string> args;  // after the program name
     std::string input;              // all of standard input
     Environment environment;        // the whole environment, besides PATH
@@ -33,7 +34,7 @@ struct ProcessResult {
 
 // Runs the program in a session of its own, so that it has no controlling
 // terminal: a test never waits for someone to type a key.
-ProcessResult RunProcess(const ProcessSpec& spec);
+ProcessResult RunProcess(const Invocation& invocation);
 
 ProcessResult RunCli(std::vector<std::string> args, std::string input = {}, Environment environment = {});
 

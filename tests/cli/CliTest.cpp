@@ -26,11 +26,11 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
 }
 
 TEST(Cli, PipelineOfCifrarAndDescifrarPrintsTheText) {
-    ProcessSpec spec;
-    spec.program = "/bin/sh";
-    spec.args = {"-c", "printf hola | VELVARIN_CLAVE=secreta \"$0\" cifrar | VELVARIN_CLAVE=secreta \"$0\" descifrar",
+    Invocation invocation;
+    invocation.program = "/bin/sh";
+    invocation.args = {"-c", "printf hola | VELVARIN_CLAVE=secreta \"$0\" cifrar | VELVARIN_CLAVE=secreta \"$0\" descifrar",
                  kCliPath};
-    const ProcessResult result = RunProcess(spec);
+    const ProcessResult result = RunProcess(invocation);
     ExpectSuccess(result);
     EXPECT_EQ(result.out, "hola");
 }

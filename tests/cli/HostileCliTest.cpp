@@ -42,18 +42,18 @@ bool BuiltWithAddressSanitizer() {
 
 // The CLI run by another user: root passes every permission check, so the
 // file cases that rest on permissions drop to "nobody" through setpriv.
-ProcessSpec AsNobody(std::vector<std::string> args, Environment environment) {
-    ProcessSpec spec;
-    spec.environment = std::move(environment);
+Invocation AsNobody(std::vector<std::string> args, Environment environment) {
+    Invocation invocation;
+    invocation.environment = std::move(environment);
     if (geteuid() != 0) {
-        spec.args = std::move(args);
-        return spec;
+        invocation.args = std::move(args);
+        return invocation;
     }
-    spec.program = "/usr/bin/setpriv";
-    spec.args = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody), "--clear-groups",
+    invocation.program = "/usr/bin/setpriv";
+    invocation.args = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody), "--clear-groups",
                  kCliPath};
-    spec.args.insert(spec.args.end(), args.begin(), args.end());
-    return spec;
+    invocation.args.insert(invocation.args.end(), args.begin(), args.end());
+    return invocation;
 }
 
 // A file of `size` zero bytes that takes no room on the disk.
@@ -164,22 +164,22 @@ TEST(HostileCli, ForgedLengthsUnderAMemoryLimit) {
     // A length header with no blocks behind it, run where a large allocation
     // fails: storage reserved on the header's account would turn the error
     // below into an out-of-memory one.
-    ProcessSpec spec;
-    spec.environment = kKeyInEnvironment;
+    Invocation invocation;
+    invocation.environment = kKeyInEnvironment;
     if (BuiltWithAddressSanitizer()) {
         // The sanitizer reserves terabytes of address space, so its own limit
         // stands in for the address space one.
-        spec.args = {"descifrar"};
-        spec.environment["ASAN_OPTIONS"] = "max_allocation_size_mb=64:allocator_may_return_null=1";
+        invocation.args = {"descifrar"};
+        invocation.environment["ASAN_OPTIONS"] = "max_allocation_size_mb=64:allocator_may_return_null=1";
     } else {
-        spec.program = "/bin/sh";
-        spec.args = {"-c", "ulimit -v 262144 && exec \"$0\" descifrar", kCliPath};
+        invocation.program = "/bin/sh";
+        invocation.args = {"-c", "ulimit -v 262144 && exec \"$0\" descifrar", kCliPath};
     }
     for (const std::uint32_t length : {0x7FFFFFFFu, 0x40000000u, 0x10000001u}) {
         for (const std::size_t body : {0u, 16u}) {
             SCOPED_TRACE(std::to_string(length) + " claimed, " + std::to_string(body) + " there");
-            spec.input = Text(Header(length) + std::string(body, 'x'));
-            const ProcessResult result = RunProcess(spec);
+            invocation.input = Text(Header(length) + std::string(body, 'x'));
+            const ProcessResult result = RunProcess(invocation);
             EXPECT_EQ(result.exitCode, kFailure);
             EXPECT_EQ(result.err, "velvarin-cli: El texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: su cabecera "
                                   "indica " + std::to_string(length) + " bytes y solo contiene " +
@@ -224,7 +224,7 @@ TEST(HostileCli, FullDevice) {
 TEST(HostileCli, FullFileSystemKeepsTheOldFile) {
     // A 1 MiB file system of its own, in a mount namespace of its own, so
     // that nothing outside sees it. The encrypted text does not fit.
-    ProcessSpec probe;
+    Invocation probe;
     probe.program = "/usr/bin/unshare";
     probe.args = {"--mount", "--propagation", "private", "true"};
     if (RunProcess(probe).exitCode != 0) GTEST_SKIP() << "no mount namespace here (needs root or user namespaces)";
@@ -239,11 +239,11 @@ TEST(HostileCli, FullFileSystemKeepsTheOldFile) {
         "echo \"status $?\"\n"
         "ls -A \"$1\"\n"
         "cat \"$1/salida.txt\"\n";
-    ProcessSpec spec;
-    spec.program = "/usr/bin/unshare";
-    spec.args = {"--mount", "--propagation", "private", "/bin/sh", "-c", script, kCliPath, disk, input, kOld};
-    spec.environment = kKeyInEnvironment;
-    const ProcessResult result = RunProcess(spec);
+    Invocation invocation;
+    invocation.program = "/usr/bin/unshare";
+    invocation.args = {"--mount", "--propagation", "private", "/bin/sh", "-c", script, kCliPath, disk, input, kOld};
+    invocation.environment = kKeyInEnvironment;
+    const ProcessResult result = RunProcess(invocation);
     if (result.exitCode == 99) GTEST_SKIP() << "cannot mount a tmpfs here: " << result.err;
     EXPECT_EQ(result.out, "status 1\nsalida.txt\n" + kOld);
     std::ifstream error(disk + ".err");
