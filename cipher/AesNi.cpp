@@ -10,14 +10,6 @@ namespace velvarin::detail {
 
 namespace {
 
-// The block values must stay in registers: inlined, the steps never put a
-// block on the stack.
-#if defined(__GNUC__) || defined(__clang__)
-#define VELVARIN_INLINE inline __attribute__((always_inline))
-#else
-#define VELVARIN_INLINE inline
-#endif
-
 VELVARIN_INLINE __m128i Key(const TAesRoundKeys& k, int r) { return _mm_load_si128(reinterpret_cast<const __m128i*>(k.round[r])); }
 
 // N blocks through all rounds, each round's key loaded once for all of them.
@@ -79,20 +71,25 @@ void AesNiDecryptionKeys(const TAesRoundKeys& encryption, TAesRoundKeys& decrypt
     _mm_store_si128(reinterpret_cast<__m128i*>(decryption.round[14]), Key(encryption, 0));
 }
 
+InstructionRoundKeys::InstructionRoundKeys(const TRoundKeys& w, bool decryption) {
+    AesNiEncryptionKeys(w, keys_);
+    if (decryption) {
+        TAesRoundKeys encryption = keys_;
+        AesNiDecryptionKeys(encryption, keys_);
+        SecureWipe(&encryption, sizeof encryption);
+    }
+}
+
+InstructionRoundKeys::~InstructionRoundKeys() { SecureWipe(&keys_, sizeof keys_); }
+
 void AesNiEncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
-    TAesRoundKeys k;
-    AesNiEncryptionKeys(w, k);
-    Run<true>(in, out, count, k);
-    SecureWipe(&k, sizeof k);
+    const InstructionRoundKeys k(w, false);
+    Run<true>(in, out, count, k.Keys());
 }
 
 void AesNiDecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
-    TAesRoundKeys e, d;
-    AesNiEncryptionKeys(w, e);
-    AesNiDecryptionKeys(e, d);
-    SecureWipe(&e, sizeof e);
-    Run<false>(in, out, count, d);
-    SecureWipe(&d, sizeof d);
+    const InstructionRoundKeys k(w, true);
+    Run<false>(in, out, count, k.Keys());
 }
 
 }  // namespace velvarin::detail

@@ -27,6 +27,14 @@ struct alignas(64) TAesRoundKeys {
 void HardwareEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys);
 
 #if VELVARIN_X86_KERNELS
+// The block values of the instruction paths must stay in registers: inlined,
+// their steps never put a block on the stack.
+#if defined(__GNUC__) || defined(__clang__)
+#define VELVARIN_INLINE inline __attribute__((always_inline))
+#else
+#define VELVARIN_INLINE inline
+#endif
+
 // The same with a byte shuffle a round key: made again for every call of
 // the block functions, so it must cost next to nothing.
 void AesNiEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys);
@@ -34,6 +42,22 @@ void AesNiEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys);
 // The keys of the equivalent inverse cipher that AESDEC runs: the encryption
 // keys in reverse order, the 13 inner ones through InvMixColumns (AESIMC).
 void AesNiDecryptionKeys(const TAesRoundKeys& encryption, TAesRoundKeys& decryption);
+
+// The round keys in the instructions' form for one direction, wiped when they
+// go out of scope. Made out of line in the AES-NI file: an inline function
+// here would be compiled for every file's instructions, and the linker could
+// keep the copy that needs the widest ones.
+class InstructionRoundKeys {
+public:
+    InstructionRoundKeys(const TRoundKeys& w, bool decryption);
+    ~InstructionRoundKeys();
+    InstructionRoundKeys(const InstructionRoundKeys&) = delete;
+    InstructionRoundKeys& operator=(const InstructionRoundKeys&) = delete;
+    const TAesRoundKeys& Keys() const { return keys_; }
+
+private:
+    TAesRoundKeys keys_;
+};
 
 void AesNiEncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
 void AesNiDecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);

@@ -11,14 +11,6 @@ namespace velvarin::detail {
 
 namespace {
 
-// The block values must stay in registers: inlined, the steps never put a
-// block on the stack.
-#if defined(__GNUC__) || defined(__clang__)
-#define VELVARIN_INLINE inline __attribute__((always_inline))
-#else
-#define VELVARIN_INLINE inline
-#endif
-
 // Round key r in the four lanes of a register. Broadcast from the one copy
 // in memory as each round needs it (the copy the caller wipes), rather than
 // kept in a second copy that the compiler may place on the stack.
@@ -71,19 +63,13 @@ void Run(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TAe
 }  // namespace
 
 void Vaes512EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
-    TAesRoundKeys k;
-    AesNiEncryptionKeys(w, k);
-    Run<true>(in, out, count, k);
-    SecureWipe(&k, sizeof k);
+    const InstructionRoundKeys k(w, false);
+    Run<true>(in, out, count, k.Keys());
 }
 
 void Vaes512DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
-    TAesRoundKeys e, d;
-    AesNiEncryptionKeys(w, e);
-    AesNiDecryptionKeys(e, d);
-    SecureWipe(&e, sizeof e);
-    Run<false>(in, out, count, d);
-    SecureWipe(&d, sizeof d);
+    const InstructionRoundKeys k(w, true);
+    Run<false>(in, out, count, k.Keys());
 }
 
 }  // namespace velvarin::detail
