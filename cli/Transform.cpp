@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "charset/Windows1252.h"
 #include "cli/SystemError.h"
@@ -42,10 +43,15 @@ private:
     std::size_t size_;
 };
 
-// A string that is wiped before it goes.
+// A string that is wiped before it goes, and before a new text replaces it
+// (a plain assignment would free the old storage as it stands).
 struct WipedString {
     std::string text;
     ~WipedString() { WipeBytes(text.data(), text.size()); }
+    void Replace(std::string&& next) {
+        WipeBytes(text.data(), text.size());
+        text = std::move(next);
+    }
 };
 
 [[noreturn]] void Changed(const Input& input) {
@@ -101,9 +107,9 @@ private:
 // Utf8ToWindows1252 over one piece of a text, its errors placed in the whole.
 class ToWindows1252 {
 public:
-    void Convert(std::string_view piece, std::string& out) {
+    void Convert(std::string_view piece, WipedString& out) {
         try {
-            out = Utf8ToWindows1252(piece, LineEnds::Convert);
+            out.Replace(Utf8ToWindows1252(piece, LineEnds::Convert));
         } catch (const EInvalidUtf8& e) {
             throw EInvalidUtf8(e.bytePosition + bytes_);
         } catch (const EUnrepresentableCharacter& e) {
@@ -126,7 +132,7 @@ void EncryptFile(Mode mode, Input& input, Output& output, const std::string& key
         ToWindows1252 converter;
         WipedString converted;
         for (std::string_view piece; !(piece = pieces.Next()).empty();) {
-            converter.Convert(piece, converted.text);
+            converter.Convert(piece, converted);
             length += converted.text.size();
         }
         input.Rewind();
@@ -140,7 +146,7 @@ void EncryptFile(Mode mode, Input& input, Output& output, const std::string& key
     std::uint64_t fed = 0;
     for (std::string_view piece; !(piece = pieces.Next()).empty();) {
         if (text) {
-            converter.Convert(piece, converted.text);
+            converter.Convert(piece, converted);
             piece = converted.text;
         }
         fed += piece.size();
@@ -178,7 +184,7 @@ public:
             pendingCr_ = true;
             --n;
         }
-        converted_.text = Windows1252ToUtf8({p, n}, LineEnds::Convert);
+        converted_.Replace(Windows1252ToUtf8({p, n}, LineEnds::Convert));
         output_.Write(converted_.text);
     }
 
