@@ -25,8 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(DescifrarCadena(form, key) == text, "the text comes back");
 
     if (mode == 3) {
-        const std::string longer = key.size() >= 32 ? key + "x" : key;
-        FUZZ_CHECK(CifrarCadena(text, longer) == encrypted, "only the first 32 key bytes count");
+        // A longer key gives the same text past 32 bytes; a shorter one is
+        // the same key filled up with zero bytes.
+        const std::string same = key.size() >= 32 ? key + "x" : key + std::string(32 - key.size(), '\0');
+        FUZZ_CHECK(CifrarCadena(text, same) == encrypted, "only the first 32 key bytes count, zeros after a short key");
         if (key.size() < 32) {
             FUZZ_CHECK(DescifrarCadena(encrypted, key + '\x01').size() == text.size(), "a wrong key keeps the length");
         }

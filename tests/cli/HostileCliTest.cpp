@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "CliProcess.h"
 #include "codec/Base64.h"
@@ -253,28 +256,48 @@ TEST(HostileCli, FullFileSystemKeepsTheOldFile) {
                                  "/salida.txt\xC2\xBB: no queda espacio en el dispositivo\n");
 }
 
+// Block i of a numbered text: i in 16 hexadecimal digits, ASCII and so the
+// same in text mode, and a block lost, doubled or put in the wrong place shows.
+void NumberedBlocks(std::vector<char>& chunk, std::uint64_t firstBlock) {
+    for (std::size_t at = 0; at < chunk.size(); at += 16) {
+        char digits[17];
+        std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(firstBlock + at / 16));
+        std::memcpy(chunk.data() + at, digits, 16);
+    }
+}
+
 TEST(HostileCli, OneGibibyteText) {
-    // Large enough that a 32-bit count of the text or its Base64 characters
-    // would overflow; zero bytes, which are UTF-8 too.
-    constexpr off_t kSize = off_t{1} << 30;
+    // Past 2^30 bytes, so that a 32-bit count that is doubled or quadrupled
+    // on the way (Base64 sizes) overflows; its text is about 1.4 G
+    // characters, most of the way to the length header's limit.
+    constexpr std::uint64_t kSize = std::uint64_t{1} << 30;
     TemporaryFolder folder;
     const std::uintmax_t room = std::filesystem::space(folder.Path()).available;
-    if (room < (std::uintmax_t{3} << 30)) GTEST_SKIP() << "needs 3 GiB of disk, has " << (room >> 20) << " MiB";
-    const std::string plain = SparseFile(folder, "ceros.txt", kSize);
+    if (room < (std::uintmax_t{4} << 30)) GTEST_SKIP() << "needs 4 GiB of disk, has " << (room >> 20) << " MiB";
+    std::vector<char> chunk(1 << 20);
+    {
+        std::ofstream plain(folder / "numerado.txt", std::ios::binary);
+        for (std::uint64_t at = 0; at < kSize; at += chunk.size()) {
+            NumberedBlocks(chunk, at / 16);
+            plain.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        }
+        ASSERT_TRUE(plain.good());
+    }
     std::string errors;
-    ASSERT_EQ(RunOnFiles({"cifrar", plain, "-o", folder / "cifrado.txt"}, errors), 0) << errors;
+    ASSERT_EQ(RunOnFiles({"cifrar", folder / "numerado.txt", "-o", folder / "cifrado.txt"}, errors), 0) << errors;
     EXPECT_EQ(errors, "");
     EXPECT_EQ(std::filesystem::file_size(folder / "cifrado.txt"), Base64EncodedSize(4 + kSize));
 
     ASSERT_EQ(RunOnFiles({"descifrar", folder / "cifrado.txt", "-o", folder / "descifrado.txt"}, errors), 0)
         << errors;
     EXPECT_EQ(errors, "");
-    ASSERT_EQ(std::filesystem::file_size(folder / "descifrado.txt"), static_cast<std::uintmax_t>(kSize));
+    ASSERT_EQ(std::filesystem::file_size(folder / "descifrado.txt"), kSize);
     std::ifstream decrypted(folder / "descifrado.txt", std::ios::binary);
-    std::vector<char> chunk(1 << 20);
-    for (off_t at = 0; at < kSize; at += static_cast<off_t>(chunk.size())) {
+    std::vector<char> expected(chunk.size());
+    for (std::uint64_t at = 0; at < kSize; at += chunk.size()) {
         decrypted.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        ASSERT_TRUE(std::all_of(chunk.begin(), chunk.end(), [](char c) { return c == 0; })) << "at " << at;
+        NumberedBlocks(expected, at / 16);
+        ASSERT_TRUE(chunk == expected) << "the decrypted text differs in the MiB at " << at;
     }
 }
 

@@ -205,8 +205,9 @@ void NumberBlock(char* block, std::uint64_t i) {
 }
 
 TEST(HostileInput, OneGibibyteText) {
-    // Large enough that a 32-bit count of the text or its Base64 characters
-    // would overflow.
+    // Past 2^30 bytes, so that a 32-bit count that is doubled or quadrupled
+    // on the way (Base64 sizes) overflows; its text is about 1.4 G
+    // characters, most of the way to the length header's limit.
     constexpr std::size_t kSize = std::size_t{1} << 30;
     constexpr std::size_t kNeeded = std::size_t{4} << 30;  // about 2.5 GiB at the peak
     if (AvailableMemory() < kNeeded) {
