@@ -129,22 +129,15 @@ TEST(FipsC3, EveryRoundStepMatchesTheTrace) {
 
 // The tests below run once on every cipher path the processor has.
 class CipherPathTest : public testing::TestWithParam<CipherPath> {
-protected:
-    void SetUp() override { SetCipherPath(GetParam()); }
-    void TearDown() override { SetCipherPath(before_); }
-
-private:
-    CipherPath before_ = ActiveCipherPath();
+    test::ScopedCipherPath path_{GetParam()};
 };
-
-std::string PathName(const testing::TestParamInfo<CipherPath>& info) { return test::TestName(info.param); }
 
 // One block through the path in use.
 void Encipher(TBlock128& b, const TRoundKeys& w) { EncryptBlocks(b.data(), b.data(), 1, w); }
 void Decipher(TBlock128& b, const TRoundKeys& w) { DecryptBlocks(b.data(), b.data(), 1, w); }
 
 class KeyWordOrder : public CipherPathTest {};
-INSTANTIATE_TEST_SUITE_P(FipsC3, KeyWordOrder, testing::ValuesIn(SupportedCipherPaths()), PathName);
+INSTANTIATE_TEST_SUITE_P(FipsC3, KeyWordOrder, testing::ValuesIn(SupportedCipherPaths()), test::ParamName());
 
 TEST_P(KeyWordOrder, DecidesTheResult) {
     TRoundKeys w;
@@ -174,7 +167,7 @@ TEST_P(KeyWordOrder, PalindromicKeyGroupsGiveStandardAes) {
 }
 
 class Cipher : public CipherPathTest {};
-INSTANTIATE_TEST_SUITE_P(EveryPath, Cipher, testing::ValuesIn(SupportedCipherPaths()), PathName);
+INSTANTIATE_TEST_SUITE_P(EveryPath, Cipher, testing::ValuesIn(SupportedCipherPaths()), test::ParamName());
 
 TEST_P(Cipher, DecryptUndoesEncryptAndLeavesKeyAndScheduleAlone) {
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
@@ -213,7 +206,7 @@ private:
 // The loops on each path; the expected blocks come from the portable
 // EncryptBlock and DecryptBlock.
 class StreamLoops : public CipherPathTest {};
-INSTANTIATE_TEST_SUITE_P(EveryPath, StreamLoops, testing::ValuesIn(SupportedCipherPaths()), PathName);
+INSTANTIATE_TEST_SUITE_P(EveryPath, StreamLoops, testing::ValuesIn(SupportedCipherPaths()), test::ParamName());
 
 TEST_P(StreamLoops, WriteOneBlockPerStartedBlock) {
     TRoundKeys w;

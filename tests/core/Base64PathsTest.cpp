@@ -43,17 +43,11 @@ std::string ScalarEncode(const std::uint8_t* data, std::size_t size) {
 std::string Encode(const Bytes& data) { return ScalarEncode(data.data(), data.size()); }
 
 class AgainstScalar : public testing::TestWithParam<CodecPath> {
-protected:
-    void SetUp() override { SetCodecPath(GetParam()); }
-    void TearDown() override { SetCodecPath(before_); }
-
-private:
-    CodecPath before_ = ActiveCodecPath();
+    test::ScopedCodecPath path_{GetParam()};
 };
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AgainstScalar);
-INSTANTIATE_TEST_SUITE_P(SimdPath, AgainstScalar, testing::ValuesIn(test::SimdCodecPaths()),
-                         [](const auto& info) { return test::TestName(info.param); });
+INSTANTIATE_TEST_SUITE_P(SimdPath, AgainstScalar, testing::ValuesIn(test::SimdCodecPaths()), test::ParamName());
 
 TEST_P(AgainstScalar, EncodesEveryLengthAndAlignmentAlike) {
     const Bytes data = test::RandomBytes(100000 + 64, 1);

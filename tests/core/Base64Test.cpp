@@ -28,16 +28,10 @@ std::optional<std::string> Decode(std::string_view text) {
 }
 
 class Base64 : public testing::TestWithParam<CodecPath> {
-protected:
-    void SetUp() override { SetCodecPath(GetParam()); }
-    void TearDown() override { SetCodecPath(before_); }
-
-private:
-    CodecPath before_ = ActiveCodecPath();
+    test::ScopedCodecPath path_{GetParam()};
 };
 
-INSTANTIATE_TEST_SUITE_P(EveryPath, Base64, testing::ValuesIn(SupportedCodecPaths()),
-                         [](const auto& info) { return test::TestName(info.param); });
+INSTANTIATE_TEST_SUITE_P(EveryPath, Base64, testing::ValuesIn(SupportedCodecPaths()), test::ParamName());
 
 TEST_P(Base64, Rfc4648Vectors) {
     const std::pair<const char*, const char*> cases[] = {

@@ -73,8 +73,7 @@ TEST(HardwareRoundKeys, DecryptionKeysAreReversedThroughInvMixColumns) {
 
 class AgainstPortable : public testing::TestWithParam<CipherPath> {};
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AgainstPortable);
-INSTANTIATE_TEST_SUITE_P(HardwarePath, AgainstPortable, testing::ValuesIn(test::HardwareCipherPaths()),
-                         [](const auto& info) { return test::TestName(info.param); });
+INSTANTIATE_TEST_SUITE_P(HardwarePath, AgainstPortable, testing::ValuesIn(test::HardwareCipherPaths()), test::ParamName());
 
 // Counts cover every remainder of the 8-, 4- and 32-block loops and a few
 // long runs; the input and output sit at every offset from 0 to 15 bytes.

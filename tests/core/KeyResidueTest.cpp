@@ -8,6 +8,7 @@
 #include "cipher/AES.h"
 #include "cipher/CipherKernels.h"
 #include "cipher/CipherPath.h"
+#include "TestSupport.h"
 
 namespace velvarin {
 namespace {
@@ -72,10 +73,11 @@ TEST(KeyResidue, NoRoundKeysLeftOnTheStackByAnyPath) {
     LeaveOnTheStack(encryption.round[5], 16);
     ASSERT_TRUE(StackBelowHolds(encryption.round[5], 16)) << "the scan cannot see the stack";
 
-    const CipherPath saved = ActiveCipherPath();
-    for (CipherPath path : SupportedCipherPaths()) {
+    // The paths that put round keys into the instructions' form; the
+    // portable one reads the schedule where it is.
+    for (CipherPath path : test::HardwareCipherPaths()) {
         SCOPED_TRACE(CipherPathName(path));
-        SetCipherPath(path);
+        const test::ScopedCipherPath scoped(path);
         for (const bool encrypt : {true, false}) {
             ScrubStackBelow();
             RunCipher(encrypt, w);
@@ -84,7 +86,6 @@ TEST(KeyResidue, NoRoundKeysLeftOnTheStackByAnyPath) {
             }
         }
     }
-    SetCipherPath(saved);
     SecureWipe(&encryption, sizeof encryption);
 #if VELVARIN_X86_KERNELS
     SecureWipe(&decryption, sizeof decryption);

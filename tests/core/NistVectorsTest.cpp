@@ -128,8 +128,7 @@ TEST_P(MonteCarlo, EveryCheckpointBothWays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Nist, MonteCarlo, testing::ValuesIn(SupportedCipherPaths()),
-                         [](const auto& info) { return test::TestName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Nist, MonteCarlo, testing::ValuesIn(SupportedCipherPaths()), test::ParamName());
 
 }  // namespace
 }  // namespace velvarin

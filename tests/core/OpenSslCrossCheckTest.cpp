@@ -18,19 +18,8 @@ std::string RandomString(std::size_t n, std::uint32_t seed) {
 }
 
 class OpenSslCrossCheck : public testing::TestWithParam<std::tuple<CipherPath, CodecPath>> {
-protected:
-    void SetUp() override {
-        SetCipherPath(std::get<0>(GetParam()));
-        SetCodecPath(std::get<1>(GetParam()));
-    }
-    void TearDown() override {
-        SetCipherPath(cipherBefore_);
-        SetCodecPath(codecBefore_);
-    }
-
-private:
-    CipherPath cipherBefore_ = ActiveCipherPath();
-    CodecPath codecBefore_ = ActiveCodecPath();
+    test::ScopedCipherPath cipherPath_{std::get<0>(GetParam())};
+    test::ScopedCodecPath codecPath_{std::get<1>(GetParam())};
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, OpenSslCrossCheck,

@@ -64,6 +64,14 @@ private:
 std::string TestName(CipherPath path);
 std::string TestName(CodecPath path);
 
+// The name generator of a suite instantiated over paths.
+struct ParamName {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        return TestName(info.param);
+    }
+};
+
 // The hardware paths alone (the ones to hold against the portable one).
 std::vector<CipherPath> HardwareCipherPaths();
 std::vector<CodecPath> SimdCodecPaths();
