@@ -86,12 +86,14 @@ void RegisterSize(const Size& size) {
     const std::string decodeNew = std::string("Base64Decode/own buffer/") + size.name;
     Register(encodeNew, bytes, [bytes](benchmark::State& state) {
         SetCodecPath(SupportedCodecPaths().back());
-        for (auto _ : state) benchmark::DoNotOptimize(Base64Encode(Bytes(bytes), bytes));
+        const std::uint8_t* data = Bytes(bytes);
+        for (auto _ : state) benchmark::DoNotOptimize(Base64Encode(data, bytes));
     });
     Register(decodeNew, bytes, [bytes](benchmark::State& state) {
         SetCodecPath(SupportedCodecPaths().back());
         ReusedSink sink(ScratchBuffer(bytes, 2));
-        for (auto _ : state) Base64Decode(EncodedText(bytes), sink);
+        const auto& text = EncodedText(bytes);
+        for (auto _ : state) Base64Decode(text, sink);
     });
     AddRatio("Base64Encode " + std::string(size.name) + " (new string) / memcpy", encodeNew, anchor);
     AddRatio("Base64Decode " + std::string(size.name) + " (own buffer) / memcpy", decodeNew, anchor);

@@ -55,7 +55,7 @@ void RegisterSize(const Size& size) {
     const std::string descifrar = "DescifrarCadena/reused result/" + name;
     Register(cifrar, bytes, [bytes](benchmark::State& state) {
         FastestPaths();
-        static std::string result;
+        std::string result;
         const std::string& text = RandomText(bytes);
         CifrarCadena(text, Key(), result);  // its memory, touched before the clock starts
         for (auto _ : state) {
@@ -65,7 +65,7 @@ void RegisterSize(const Size& size) {
     });
     Register(descifrar, bytes, [bytes](benchmark::State& state) {
         FastestPaths();
-        static std::string result;
+        std::string result;
         const std::string& text = EncryptedText(bytes);
         DescifrarCadena(text, Key(), result);
         for (auto _ : state) {
@@ -78,6 +78,9 @@ void RegisterSize(const Size& size) {
     AddRatio("DescifrarCadena " + name + " (reused result) / EVP ECB decrypt", descifrar, evpDecrypt,
              bytes > 1024 * 1024 ? 0.7 : 0);
 
+    // What fresh memory costs shows only on large texts; on small ones the
+    // timer's pause around the argument's copy would outweigh the work.
+    if (bytes <= 1024 * 1024) return;
     const std::string cifrarNew = "CifrarCadena/new string/" + name;
     const std::string descifrarNew = "DescifrarCadena/new string/" + name;
     for (bool encrypt : {true, false}) {
