@@ -25,7 +25,9 @@ namespace {
 // between UTF-8 and the Windows-1252 bytes that are encrypted with.
 const std::string kKey = "Qz7-clave-\xC3\xB1" "and\xC3\xBA-distintiva-9Kx";
 const std::string kKeyWindows1252 = "Qz7-clave-\xF1" "and\xFA-distintiva-9Kx";
-const std::string kKeyCore = "distintiva-9Kx";  // in both forms
+// Its two ends, the same in both forms: a leak of the whole key, or of a part
+// cut at either end, holds at least one.
+const std::string kKeyEnds[] = {"Qz7-clave-", "distintiva-9Kx"};
 
 std::string ContentsOf(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -67,12 +69,15 @@ TEST(CliSecrets, KeyIsNeverShownNorWritten) {
             args.push_back(a);
         }
         const ProcessResult result = RunCli(args, c.input, c.environment);
-        for (const std::string& form : {kKey, kKeyWindows1252, kKeyCore}) {
-            EXPECT_EQ(result.out.find(form), std::string::npos) << "standard output holds the key";
-            EXPECT_EQ(result.err.find(form), std::string::npos) << "standard error holds the key: " << result.err;
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
-                if (entry.path().filename() == "clave" || !entry.is_regular_file()) continue;
-                EXPECT_EQ(ContentsOf(entry.path()).find(form), std::string::npos) << entry.path() << " holds the key";
+        for (const std::string& end : kKeyEnds) {
+            EXPECT_EQ(result.out.find(end), std::string::npos) << "standard output holds the key";
+            EXPECT_EQ(result.err.find(end), std::string::npos) << "standard error holds the key: " << result.err;
+        }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+            if (entry.path().filename() == "clave" || !entry.is_regular_file()) continue;
+            const std::string content = ContentsOf(entry.path());
+            for (const std::string& end : kKeyEnds) {
+                EXPECT_EQ(content.find(end), std::string::npos) << entry.path() << " holds the key";
             }
         }
     }

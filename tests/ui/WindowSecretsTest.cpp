@@ -32,7 +32,9 @@ namespace {
 // Distinctive, so that no other text holds it by chance; its "ñ" is one
 // byte in the Windows-1252 form that is encrypted with.
 const QString kKey = QStringLiteral("Qz7-clave-ñandú-distintiva-9Kx");
-const QByteArray kKeyForms[] = {kKey.toUtf8(), kKey.toLatin1(), QByteArrayLiteral("distintiva-9Kx")};
+// Its two ends, the same in every form: a leak of the whole key, or of a part
+// cut at either end, holds at least one.
+const QByteArray kKeyEnds[] = {QByteArrayLiteral("Qz7-clave-"), QByteArrayLiteral("distintiva-9Kx")};
 
 // Where the test sends the program's standard output and error, and the
 // home and settings folders it gives it, so that all can be searched.
@@ -40,8 +42,8 @@ QTemporaryDir* g_home = nullptr;
 QString g_outputPath;
 
 bool HoldsTheKey(const QByteArray& bytes) {
-    for (const QByteArray& form : kKeyForms)
-        if (bytes.contains(form)) return true;
+    for (const QByteArray& end : kKeyEnds)
+        if (bytes.contains(end)) return true;
     return false;
 }
 
