@@ -7,7 +7,6 @@
 // The first byte picks the direction and the mode, the second seeds the cuts;
 // then come the key (as in the other targets) and the text.
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,20 +51,20 @@ std::string Encrypt(const std::string& key, const std::string& text, Cuts& cuts)
     return out;
 }
 
-Outcome Decrypt(std::optional<TextDecryptor>& decryptor, const std::string& text, Cuts& cuts) {
+Outcome Decrypt(TextDecryptor& decryptor, const std::string& text, Cuts& cuts) {
     Outcome outcome;
     std::vector<std::uint8_t> buffer(TextDecryptor::kMinimumRoom + 300);
     try {
         for (std::size_t at = 0; at < text.size();) {
             const std::size_t piece = std::min(cuts.Next(), text.size() - at);
-            decryptor->Feed(std::string_view(text).substr(at, piece));
+            decryptor.Feed(std::string_view(text).substr(at, piece));
             at += piece;
             const std::size_t room = TextDecryptor::kMinimumRoom + cuts.Next() % 300;
-            while (std::size_t n = decryptor->Next(buffer.data(), room)) {
+            while (std::size_t n = decryptor.Next(buffer.data(), room)) {
                 outcome.result.append(reinterpret_cast<char*>(buffer.data()), n);
             }
         }
-        outcome.result.append(reinterpret_cast<char*>(buffer.data()), decryptor->Finish(buffer.data()));
+        outcome.result.append(reinterpret_cast<char*>(buffer.data()), decryptor.Finish(buffer.data()));
     } catch (const Error& e) {
         outcome.error = e.what();
         outcome.result.clear();  // void once Finish fails
@@ -96,8 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t mostBytes = (mode & 4) ? Base64DecodedSizeBound(text.size()) : UINT64_MAX;
 
     Cuts cuts(seed);
-    std::optional<TextDecryptor> decryptor;
-    decryptor.emplace(key, mostBytes);
+    TextDecryptor decryptor(key, mostBytes);
     fuzz::AllocationWatch::Start();
     const Outcome pieces = Decrypt(decryptor, text, cuts);
     fuzz::AllocationWatch::Stop();
@@ -107,9 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Cuts checkCuts(seed);
-    decryptor.reset();
-    decryptor.emplace(TextDecryptor::CheckOnly{}, mostBytes);
-    const Outcome checked = Decrypt(decryptor, text, checkCuts);
+    TextDecryptor checker(TextDecryptor::CheckOnly{}, mostBytes);
+    const Outcome checked = Decrypt(checker, text, checkCuts);
     FUZZ_CHECK(checked.result.empty(), "checking gives out nothing");
     FUZZ_CHECK(checked.error == whole.error, "checking fails exactly when decrypting fails");
     return 0;
