@@ -23,9 +23,6 @@ namespace velvarin::cli::test {
 
 namespace {
 
-// Generous: only a hung program ever reaches it.
-constexpr int kHangTimeoutMs = 30000;
-
 struct Argv {
     explicit Argv(const std::string& program, const std::vector<std::string>& args, const Environment& environment) {
         strings.push_back(program);
@@ -106,7 +103,7 @@ ProcessResult RunProcess(const Invocation& invocation) {
     int outFds[] = {out[0], err[0]};
     while (outFds[0] >= 0 || outFds[1] >= 0 || inFd >= 0) {
         pollfd fds[3] = {{outFds[0], POLLIN, 0}, {outFds[1], POLLIN, 0}, {inFd, POLLOUT, 0}};
-        const int ready = poll(fds, 3, kHangTimeoutMs);
+        const int ready = poll(fds, 3, invocation.hangTimeoutMs);
         if (ready == 0) {
             kill(pid, SIGKILL);
             break;

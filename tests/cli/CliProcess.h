@@ -15,6 +15,9 @@ inline constexpr const char* kCliPath = VELVARIN_CLI_PATH;
 
 using Environment = std::map<std::string, std::string>;
 
+// Generous: only a hung program ever reaches it.
+inline constexpr int kHangTimeoutMs = 30000;
+
 // One run of a program: what it is given.
 struct Invocation {
     std::vector<std::string> args;  // after the program name
@@ -23,6 +26,9 @@ struct Invocation {
     std::string program = kCliPath;
     std::optional<mode_t> umask;
     std::optional<rlim_t> fileSizeLimit;
+    // How long the program may go without a sign of life before it counts as
+    // hung and is killed.
+    int hangTimeoutMs = kHangTimeoutMs;
 };
 
 struct ProcessResult {

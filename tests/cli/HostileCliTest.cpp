@@ -70,35 +70,16 @@ std::string SparseFile(const TemporaryFolder& folder, const std::string& name, o
 }
 
 // Runs the CLI on files, with no input and its standard error kept in
-// `errors`, for runs that may outlast RunProcess's hang timeout.
+// `errors`, for runs of a gibibyte that stay silent for longer than a hang
+// would elsewhere.
 int RunOnFiles(const std::vector<std::string>& arguments, std::string& errors) {
-    std::vector<std::string> strings = {kCliPath};
-    strings.insert(strings.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : strings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::string path = "PATH=/usr/bin:/bin", key = "VELVARIN_CLAVE=" + kKey;
-    char* environment[] = {path.data(), key.data(), nullptr};
-    char errorsPath[] = "/tmp/velvarin-cli-errors-XXXXXX";
-    const int errorsFd = mkstemp(errorsPath);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        dup2(errorsFd, STDERR_FILENO);
-        execve(argv[0], argv.data(), environment);
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream file(errorsPath, std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    errors = content.str();
-    close(errorsFd);
-    unlink(errorsPath);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    Invocation invocation;
+    invocation.args = arguments;
+    invocation.environment = kKeyInEnvironment;
+    invocation.hangTimeoutMs = 15 * 60 * 1000;
+    const ProcessResult result = RunProcess(invocation);
+    errors = result.err;
+    return result.exitCode >= 0 ? result.exitCode : -result.signal;
 }
 
 TEST(HostileCli, TextsThatAreNotWhatTheyClaim) {
@@ -249,10 +230,7 @@ TEST(HostileCli, FullFileSystemKeepsTheOldFile) {
     const ProcessResult result = RunProcess(invocation);
     if (result.exitCode == 99) GTEST_SKIP() << "cannot mount a tmpfs here: " << result.err;
     EXPECT_EQ(result.out, "status 1\nsalida.txt\n" + kOld);
-    std::ifstream error(disk + ".err");
-    std::stringstream message;
-    message << error.rdbuf();
-    EXPECT_EQ(message.str(), "velvarin-cli: No se puede escribir el archivo \xC2\xAB" + disk +
+    EXPECT_EQ(folder.Read("disco.err"), "velvarin-cli: No se puede escribir el archivo \xC2\xAB" + disk +
                                  "/salida.txt\xC2\xBB: no queda espacio en el dispositivo\n");
 }
 
