@@ -16,19 +16,7 @@ namespace {
 
 using test::Bytes;
 
-class RecordingSink : public ByteSink {
-public:
-    void WriteExact(const void* data, std::size_t count) override {
-        written = std::string(static_cast<const char*>(data), count);
-    }
-    std::optional<std::string> written;
-};
-
-std::optional<std::string> Decode(std::string_view text) {
-    RecordingSink sink;
-    Base64Decode(text, sink);
-    return sink.written;
-}
+using test::Decode;
 
 std::optional<std::string> ScalarDecode(std::string_view text) {
     test::ScopedCodecPath scalar(CodecPath::Scalar);

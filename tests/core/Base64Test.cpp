@@ -11,21 +11,7 @@ namespace {
 
 std::string Encode(std::string_view s) { return Base64Encode(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()); }
 
-// Records whether the decoder wrote at all, and what.
-class RecordingSink : public ByteSink {
-public:
-    void WriteExact(const void* data, std::size_t count) override {
-        written = std::string(static_cast<const char*>(data), count);
-    }
-    std::optional<std::string> written;
-};
-
-// The decoded bytes, or nothing when the decoder rejected the text.
-std::optional<std::string> Decode(std::string_view text) {
-    RecordingSink sink;
-    Base64Decode(text, sink);
-    return sink.written;
-}
+using test::Decode;
 
 class Base64 : public testing::TestWithParam<CodecPath> {
     test::ScopedCodecPath path_{GetParam()};

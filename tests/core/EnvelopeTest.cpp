@@ -15,13 +15,8 @@ std::string Bytes(const std::string& encrypted) {
     return out.DataString();
 }
 
-std::string Text(const std::string& bytes) {
-    return Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-
-std::string Header(std::uint32_t v) {
-    return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-}
+using test::Header;
+using test::Text;
 
 TEST(Envelope, EmptyText) {
     EXPECT_EQ(CifrarCadena("", "clave"), "AAAAAA==\r\n");

@@ -18,11 +18,9 @@ namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string Text(const std::string& bytes) {
-    return Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-
-std::string Header(std::uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+using test::Decode;
+using test::Header;
+using test::Text;
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
     for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
@@ -34,25 +32,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 std::string WithoutLineEnds(std::string text) {
     std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
     return text;
-}
-
-// The decoded bytes, or nothing when the decoder rejected the text.
-std::optional<std::string> Decode(std::string_view text) {
-    TStringStream sink;
-    bool written = false;
-    class Recorder : public ByteSink {
-    public:
-        Recorder(TStringStream& s, bool& w) : sink(s), written(w) {}
-        void WriteExact(const void* data, std::size_t count) override {
-            written = true;
-            sink.WriteExact(data, count);
-        }
-        TStringStream& sink;
-        bool& written;
-    } recorder(sink, written);
-    Base64Decode(text, recorder);
-    if (!written) return std::nullopt;
-    return sink.DataString();
 }
 
 // What the decoder must make of a text, written out plainly: white space
@@ -222,9 +201,7 @@ TEST(HostileInput, OneGibibyteText) {
 
     // Lines of the Base64 text checked against OpenSSL: line k carries the
     // encrypted bytes 48k to 48k + 47, the length header and the blocks.
-    TKey256 buffer{};
-    std::memcpy(buffer.data(), key.data(), key.size());
-    const TKey256 standardKey = test::GroupReversed(buffer.data());
+    const TKey256 standardKey = test::StandardKeyOf(key);
     const std::size_t lines = (encrypted.size() + 65) / 66;
     for (std::size_t line : {std::size_t{0}, lines / 2, lines - 2, lines - 1}) {
         const auto bytes = Decode(encrypted.substr(66 * line, 64));

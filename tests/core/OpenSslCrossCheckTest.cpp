@@ -12,10 +12,7 @@
 namespace velvarin {
 namespace {
 
-std::string RandomString(std::size_t n, std::uint32_t seed) {
-    const auto b = test::RandomBytes(n, seed);
-    return {b.begin(), b.end()};
-}
+using test::RandomString;
 
 class OpenSslCrossCheck : public testing::TestWithParam<std::tuple<CipherPath, CodecPath>> {
     test::ScopedCipherPath cipherPath_{std::get<0>(GetParam())};

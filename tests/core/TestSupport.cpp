@@ -6,6 +6,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "codec/Base64.h"
+
 namespace velvarin::test {
 
 Bytes FromHex(std::string_view hex) {
@@ -50,10 +52,39 @@ Bytes OpenSslEcb(bool encrypt, const std::uint8_t* standardKey, const Bytes& blo
     return out;
 }
 
-std::string IndependentEncrypt(const std::string& text, const std::string& key) {
+TKey256 StandardKeyOf(std::string_view key) {
     std::uint8_t buffer[32] = {};
     std::copy_n(key.begin(), std::min<std::size_t>(key.size(), 32), buffer);
-    const TKey256 standard = GroupReversed(buffer);
+    return GroupReversed(buffer);
+}
+
+std::string RandomString(std::size_t n, std::uint32_t seed) {
+    const Bytes b = RandomBytes(n, seed);
+    return {b.begin(), b.end()};
+}
+
+std::string Text(std::string_view bytes) {
+    return Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+std::optional<std::string> Decode(std::string_view text) {
+    class Recorder : public ByteSink {
+    public:
+        void WriteExact(const void* data, std::size_t count) override {
+            written = std::string(static_cast<const char*>(data), count);
+        }
+        std::optional<std::string> written;
+    } recorder;
+    Base64Decode(text, recorder);
+    return recorder.written;
+}
+
+std::string Header(std::uint32_t length) {
+    return {char(length), char(length >> 8), char(length >> 16), char(length >> 24)};
+}
+
+std::string IndependentEncrypt(const std::string& text, const std::string& key) {
+    const TKey256 standard = StandardKeyOf(key);
 
     Bytes plain(text.begin(), text.end());
     plain.resize((plain.size() + 15) / 16 * 16, 0);

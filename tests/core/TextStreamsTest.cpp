@@ -11,10 +11,7 @@
 namespace velvarin {
 namespace {
 
-std::string RandomString(std::size_t n, std::uint32_t seed) {
-    const auto b = test::RandomBytes(n, seed);
-    return {b.begin(), b.end()};
-}
+using test::RandomString;
 
 // Piece sizes: tiny ones, and larger ones that cross chunks.
 std::size_t PieceSize(std::mt19937& rng) { return rng() % 4 == 0 ? rng() % 20 : rng() % 20000; }
