@@ -15,11 +15,18 @@
 #include <thread>
 
 #include "CliProcess.h"
+#include "ProcessWatch.h"
 #include "codec/Base64.h"
 #include "envelope/Envelope.h"
 
 namespace velvarin::cli::test {
 namespace {
+
+using velvarin::test::AsAnotherUserThanRoot;
+using velvarin::test::kNobody;
+using velvarin::test::ProcFilesOwnedByRoot;
+using velvarin::test::StatusField;
+using velvarin::test::WaitUntilAsleep;
 
 // Distinctive, so that no other text holds it by chance; its "ñ" differs
 // between UTF-8 and the Windows-1252 bytes that are encrypted with.
@@ -83,29 +90,12 @@ TEST(CliSecrets, KeyIsNeverShownNorWritten) {
     }
 }
 
-// The fields of /proc/<pid>/status, which anyone may read.
-std::string StatusField(pid_t pid, const std::string& field) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(field + ":")) {
-            const auto value = line.find_first_not_of(" \t", field.size() + 1);
-            return value == std::string::npos ? "" : line.substr(value);
-        }
-    }
-    return "";
-}
-
 TEST(CliSecrets, ProcessIsNotDumpable) {
     // A process that is not dumpable has the files under /proc/<pid> owned by
     // root, so that no other process of its user can read its memory or its
     // environment (which may hold the key). To see that, the program must run
     // as another user than root: as nobody when the tests run as root.
-    const uid_t nobody = 65534;
-    std::vector<std::string> argv;
-    if (geteuid() == 0) argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    argv.push_back(kCliPath);
-    argv.push_back("cifrar");
+    std::vector<std::string> argv = AsAnotherUserThanRoot({kCliPath, "cifrar"});
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -128,20 +118,14 @@ TEST(CliSecrets, ProcessIsNotDumpable) {
     }
     close(input[0]);
 
-    bool waiting = false;
-    for (int i = 0; i < 1000 && !waiting; ++i) {
-        waiting = StatusField(pid, "Name") == "velvarin-cli" && StatusField(pid, "State").starts_with("S");
-        if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const bool waiting = WaitUntilAsleep(pid, "velvarin-cli");
     EXPECT_TRUE(waiting) << "the program did not come to wait on its input";
     if (waiting) {
         const std::string uids = StatusField(pid, "Uid");
         const uid_t runsAs = static_cast<uid_t>(std::stoul(uids));
         EXPECT_NE(runsAs, 0u) << uids;
-        EXPECT_TRUE(geteuid() != 0 || runsAs == nobody) << uids;
-        struct stat info {};
-        ASSERT_EQ(stat(("/proc/" + std::to_string(pid) + "/environ").c_str(), &info), 0);
-        EXPECT_EQ(info.st_uid, 0u) << "the process is dumpable";
+        EXPECT_TRUE(geteuid() != 0 || runsAs == kNobody) << uids;
+        EXPECT_TRUE(ProcFilesOwnedByRoot(pid)) << "the process is dumpable";
     }
 
     close(input[1]);

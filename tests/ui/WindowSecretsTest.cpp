@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "FakeDialogs.h"
+#include "ProcessWatch.h"
 #include "ui/SaveDialog.h"
 #include "ui/TformMenuPrincipal.h"
 
@@ -50,18 +51,6 @@ bool HoldsTheKey(const QByteArray& bytes) {
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-std::string StatusField(pid_t pid, const std::string& field) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(field + ":")) {
-            const auto value = line.find_first_not_of(" \t", field.size() + 1);
-            return value == std::string::npos ? "" : line.substr(value);
-        }
-    }
-    return "";
 }
 
 }  // namespace
@@ -128,9 +117,7 @@ private slots:
         // owned by root, so that no other process of its user can read its
         // memory. To see that, the program must run as another user than
         // root: as nobody when the tests run as root.
-        std::vector<std::string> argv;
-        if (geteuid() == 0) argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-        argv.push_back(VELVARIN_APP_PATH);
+        std::vector<std::string> argv = velvarin::test::AsAnotherUserThanRoot({VELVARIN_APP_PATH});
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
@@ -148,22 +135,16 @@ private slots:
             _exit(127);
         }
         // Its window up, the program waits for events.
-        bool waiting = false;
-        for (int i = 0; i < 1000 && !waiting; ++i) {
-            waiting = StatusField(pid, "Name") == "velvarin" && StatusField(pid, "State").starts_with("S");
-            if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        struct stat info {};
-        const bool statted = stat(("/proc/" + std::to_string(pid) + "/environ").c_str(), &info) == 0;
-        const std::string uids = StatusField(pid, "Uid");
+        const bool waiting = velvarin::test::WaitUntilAsleep(pid, "velvarin");
+        const bool ownedByRoot = velvarin::test::ProcFilesOwnedByRoot(pid);
+        const std::string uids = velvarin::test::StatusField(pid, "Uid");
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
 
         QVERIFY2(waiting, "the program did not come to wait for events");
-        QVERIFY(statted);
         QVERIFY2(std::stoul(uids) != 0, uids.c_str());
-        QCOMPARE(info.st_uid, 0u);
+        QVERIFY2(ownedByRoot, "the program is dumpable");
     }
 };
 
