@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Runs a command with DISPLAY set to a new Xvfb server, on a display number the
-# server picks itself (so that tests running side by side never collide), and
-# stops the server afterwards.
+# server picks itself, and stops the server afterwards.
 #   with-xvfb.sh COMMAND [ARGUMENT...]
 set -euo pipefail
+
+# Servers that pick their own display number take no lock file, so two that
+# start side by side can serve each other's clients. One server at a time on
+# this machine, whichever checkout or test run starts it.
+exec 9>"${TMPDIR:-/tmp}/velvarin-xvfb.lock"
+flock 9
 
 work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
