@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "error/Error.h"
+
 namespace velvarin {
 
 namespace {
@@ -74,15 +76,6 @@ std::string DescribeCharacter(char32_t codePoint) {
     AppendUtf8(text, codePoint);
     return text + "\xC2\xBB (" + UPlus(codePoint) + ")";  // »
 }
-
-EUnrepresentableCharacter::EUnrepresentableCharacter(char32_t cp, std::size_t pos)
-    : Error("El car\xC3\xA1" "cter " + DescribeCharacter(cp) + " de la posici\xC3\xB3n " + std::to_string(pos) +
-            " no existe en Windows-1252"),
-      codePoint(cp),
-      position(pos) {}
-
-EInvalidUtf8::EInvalidUtf8(std::size_t pos)
-    : Error("El texto no es UTF-8 v\xC3\xA1lido (byte " + std::to_string(pos) + ")"), bytePosition(pos) {}
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {

@@ -13,8 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "stream/Streams.h"
-
 namespace velvarin {
 
 // The Unicode character of a Windows-1252 byte.
@@ -30,26 +28,11 @@ enum class LineEnds {
     Convert,
 };
 
-// A character that Windows-1252 cannot hold. `position` counts characters
-// from 1 in the text that was being converted.
-class EUnrepresentableCharacter : public Error {
-public:
-    EUnrepresentableCharacter(char32_t codePoint, std::size_t position);
-    char32_t codePoint;
-    std::size_t position;
-};
-
-// Bytes that are not UTF-8.
-class EInvalidUtf8 : public Error {
-public:
-    explicit EInvalidUtf8(std::size_t bytePosition);
-    std::size_t bytePosition;  // counts bytes from 1
-};
-
 // The message that names a character Windows-1252 cannot hold: "«ő» (U+0151)".
 std::string DescribeCharacter(char32_t codePoint);
 
-// UTF-8 text to Windows-1252 bytes.
+// UTF-8 text to Windows-1252 bytes. Fails with EInvalidUtf8 or
+// EUnrepresentableCharacter (error/Error.h).
 std::string Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds);
 
 // Windows-1252 bytes to UTF-8 text.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cipher/CipherKernels.h"
+#include "error/Error.h"
 
 namespace velvarin {
 

@@ -17,6 +17,7 @@
 #include "cli/Output.h"
 #include "cli/SystemError.h"
 #include "cli/Transform.h"
+#include "error/Error.h"
 
 namespace velvarin::cli {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "stream/Streams.h"
+#include "error/Error.h"
 
 namespace velvarin::cli {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "cli/Secret.h"
-#include "stream/Streams.h"
+#include "error/Error.h"
 
 namespace velvarin::cli {
 

@@ -9,6 +9,7 @@
 #include "cli/SystemError.h"
 #include "codec/Base64.h"
 #include "envelope/Envelope.h"
+#include "error/Error.h"
 
 namespace velvarin::cli {
 

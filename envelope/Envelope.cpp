@@ -11,6 +11,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "error/Error.h"
 #include "platform/LargeBuffers.h"
 
 namespace velvarin {
@@ -167,13 +168,6 @@ void Decrypt(std::string_view text, std::string_view key, std::string& result) {
 
 }  // namespace
 
-ETextTooLong::ETextTooLong()
-    : Error("El texto es demasiado largo para cifrarlo: admite como m\xC3\xA1ximo 2147483647 bytes") {}
-
-EDamagedText::EDamagedText(std::int64_t declared, std::int64_t available)
-    : Error("El texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: su cabecera indica " +
-            std::to_string(declared) + " bytes y solo contiene " + std::to_string(available)) {}
-
 void SetKeyWipeObserver(KeyWipeObserver observer) { g_keyWipeObserver = observer; }
 
 TextKey::TextKey(std::string_view key) {
@@ -191,7 +185,7 @@ TextKey::~TextKey() {
 // --- Encryption ---
 
 TextEncryptor::TextEncryptor(std::string_view key, std::uint64_t length) : key_(key), length_(length) {
-    if (length > static_cast<std::uint64_t>(kMaxPlainTextLength)) throw ETextTooLong();
+    if (length > static_cast<std::uint64_t>(kMaxPlainTextLength)) throw ETextTooLong(kMaxPlainTextLength);
     PutLength(stage_, static_cast<std::int32_t>(length));
     staged_ = 4;
 }

@@ -6,7 +6,8 @@
 // last one filled up with zero bytes. The encrypted text is those bytes in
 // the Base64 text form (64-character lines, each followed by CR LF).
 //
-// Texts are 8-bit strings (Windows-1252 where they hold characters).
+// Texts are 8-bit strings (Windows-1252 where they hold characters). The
+// failures named here are those of error/Error.h.
 #pragma once
 
 #include <cstddef>
@@ -17,25 +18,11 @@
 
 #include "cipher/AES.h"
 #include "codec/Base64.h"
-#include "stream/Streams.h"
 
 namespace velvarin {
 
 // The longest plain text the length header can describe.
 inline constexpr std::int64_t kMaxPlainTextLength = 0x7FFFFFFF;
-
-// A plain text longer than the length header can describe.
-class ETextTooLong : public Error {
-public:
-    ETextTooLong();
-};
-
-// A length header larger than the data deciphered behind it: the encrypted
-// text was cut short or damaged.
-class EDamagedText : public Error {
-public:
-    EDamagedText(std::int64_t declared, std::int64_t available);
-};
 
 // The plain text and the key (its first 32 bytes count) to the encrypted text.
 std::string CifrarCadena(std::string text, std::string key);

@@ -5,6 +5,7 @@
 #include "cipher/AES.h"
 #include "codec/Base64.h"
 #include "envelope/Envelope.h"
+#include "error/Error.h"
 
 namespace velvarin::fuzz {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "cipher/AES.h"
-#include "stream/Streams.h"
+#include "error/Error.h"
 
 namespace velvarin::fuzz {
 

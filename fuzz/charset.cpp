@@ -6,6 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "charset/Windows1252.h"
+#include "error/Error.h"
 
 using namespace velvarin;
 

@@ -14,6 +14,7 @@
 #include "Reference.h"
 #include "codec/Base64.h"
 #include "envelope/Envelope.h"
+#include "error/Error.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "error/Error.h"
+
 namespace velvarin {
 
 void ByteSource::ReadExact(void* buffer, std::size_t count) {

@@ -1,4 +1,4 @@
-// Byte streams and the failures the program reports.
+// Byte streams.
 //
 // The cipher loops and the text operations see a stream through two small
 // interfaces: a source that reads up to n bytes and says how many it moved,
@@ -8,44 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace velvarin {
-
-// Base of every failure the program shows to its user. what() is the text
-// shown, as it stands.
-class Error : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// An exact read that could not read the whole count.
-class EReadError : public Error {
-public:
-    EReadError() : Error("Stream read error") {}
-};
-
-// An exact write that could not write the whole count.
-class EWriteError : public Error {
-public:
-    EWriteError() : Error("Stream write error") {}
-};
-
-// A file that could not be created; the message names the path.
-class EFCreateError : public Error {
-public:
-    explicit EFCreateError(const std::string& path) : Error("Cannot create file " + path) {}
-};
-
-// A memory stream that could not grow.
-class EOutOfMemory : public Error {
-public:
-    EOutOfMemory() : Error("Out of memory while expanding memory stream") {}
-};
-
-// The message for any other failed allocation.
-inline constexpr const char* kOutOfMemoryMessage = "Fuera de memoria";
 
 class ByteSource {
 public:
@@ -53,7 +19,7 @@ public:
     // Reads up to `count` bytes into `buffer`; returns how many it read,
     // 0 when nothing is left.
     virtual std::size_t Read(void* buffer, std::size_t count) = 0;
-    // Reads exactly `count` bytes or throws EReadError.
+    // Reads exactly `count` bytes or throws EReadError (error/Error.h).
     void ReadExact(void* buffer, std::size_t count);
 };
 

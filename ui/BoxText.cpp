@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "charset/Windows1252.h"
+#include "error/Error.h"
 #include "platform/LargeBuffers.h"
 
 namespace velvarin::ui {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "stream/Streams.h"
+#include "error/Error.h"
 #include "ui/Dialogs.h"
 
 namespace velvarin::ui {

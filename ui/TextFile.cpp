@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QSaveFile>
 
-#include "stream/Streams.h"
+#include "error/Error.h"
 
 namespace velvarin::ui {
 

@@ -17,6 +17,7 @@
 
 #include "charset/Windows1252.h"
 #include "envelope/Envelope.h"
+#include "error/Error.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Appearance.h"
 #include "ui/BoxText.h"

@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "cipher/AES.h"
 #include "cipher/CipherPath.h"
+#include "error/Error.h"
 
 namespace velvarin {
 namespace {

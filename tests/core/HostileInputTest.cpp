@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "codec/Base64.h"
 #include "envelope/Envelope.h"
+#include "error/Error.h"
 
 namespace velvarin {
 namespace {

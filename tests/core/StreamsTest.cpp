@@ -1,6 +1,7 @@
 // The in-memory streams the text operations stand on.
 #include <gtest/gtest.h>
 
+#include "error/Error.h"
 #include "stream/Streams.h"
 
 namespace velvarin {

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "codec/Base64.h"
 #include "envelope/Envelope.h"
+#include "error/Error.h"
 
 namespace velvarin {
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "charset/Windows1252.h"
+#include "error/Error.h"
 
 namespace velvarin {
 namespace {

@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "app/Startup.h"
 #include "charset/Windows1252.h"
+#include "error/Error.h"
 #include "stream/Streams.h"
 #include "ui/DefaultErrorDisplay.h"
 

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "charset/Windows1252.h"
+#include "error/Error.h"
 #include "ui/BoxText.h"
 
 using namespace velvarin;

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "error/Error.h"
 #include "stream/Streams.h"
 #include "ui/TextFile.h"
 
