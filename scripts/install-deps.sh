@@ -4,14 +4,14 @@
 set -euo pipefail
 
 packages=(
-  # build
-  g++ cmake ninja-build pkg-config
+  # build; libcrypto for the age format
+  g++ cmake ninja-build pkg-config libssl-dev
   # window
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-dejavu-core
   # the window's font (metric-compatible with Arial) and Qt's own texts in Spanish
   fonts-liberation2 qt6-translations-l10n
   # tests: unit, oracle, window under a real X server
-  libgtest-dev libgmock-dev libssl-dev openssl xvfb xauth xdotool xclip imagemagick x11-utils
+  libgtest-dev libgmock-dev zlib1g-dev openssl xvfb xauth xdotool xclip imagemagick x11-utils
   # tests: validators of the desktop file and AppStream data, llvm-rc for the Windows resources
   desktop-file-utils appstream llvm-14
   # benchmarks, fuzzing and sanitizers

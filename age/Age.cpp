@@ -1,0 +1,507 @@
+#include "age/Age.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "age/Armor.h"
+#include "age/Base64.h"
+#include "age/GivenFileKey.h"
+#include "age/Header.h"
+#include "age/Payload.h"
+#include "age/Primitives.h"
+#include "cipher/AES.h"
+
+namespace velvarin::age {
+
+namespace {
+
+constexpr std::size_t kSealedChunkBytes = kChunkBytes + kTagBytes;
+// A passphrase header takes about 150 bytes; headers with many recipients of
+// other kinds take a few KiB. More than this is not worth holding.
+constexpr std::size_t kMostHeaderBytes = 1 << 20;
+// The fixed nonce of a stanza's sealed file key.
+constexpr std::array<std::uint8_t, kNonceBytes> kStanzaNonce{};
+
+// Bytes wiped when they go: keys, and buffers of plain text.
+template <std::size_t N>
+struct WipedArray {
+    std::array<std::uint8_t, N> bytes{};
+    WipedArray() = default;
+    ~WipedArray() { SecureWipe(bytes.data(), N); }
+    WipedArray(const WipedArray&) = delete;
+    WipedArray& operator=(const WipedArray&) = delete;
+};
+
+class WipedHeap {
+public:
+    explicit WipedHeap(std::size_t size) : data_(new std::uint8_t[size]), size_(size) {}
+    ~WipedHeap() { SecureWipe(data_.get(), size_); }
+    WipedHeap(const WipedHeap&) = delete;
+    WipedHeap& operator=(const WipedHeap&) = delete;
+    std::uint8_t* Data() { return data_.get(); }
+
+private:
+    std::unique_ptr<std::uint8_t[]> data_;
+    std::size_t size_;
+};
+
+// The key that seals the file key in a passphrase stanza.
+void WrapKey(std::string_view passphrase, const std::array<std::uint8_t, 16>& salt, int workFactor,
+             std::span<std::uint8_t, kKeyBytes> out) {
+    std::array<std::uint8_t, kScryptSaltLabel.size() + 16> labelledSalt;
+    std::copy(kScryptSaltLabel.begin(), kScryptSaltLabel.end(), labelledSalt.begin());
+    std::copy(salt.begin(), salt.end(), labelledSalt.begin() + kScryptSaltLabel.size());
+    Scrypt(passphrase, labelledSalt, workFactor, out);
+}
+
+std::array<std::uint8_t, kMacBytes> HeaderMac(std::span<const std::uint8_t, kFileKeyBytes> fileKey,
+                                              std::string_view macInput) {
+    WipedArray<kKeyBytes> macKey;
+    HkdfSha256(fileKey, {}, "header", macKey.bytes);
+    std::array<std::uint8_t, kMacBytes> mac;
+    HmacSha256(macKey.bytes, macInput, mac);
+    return mac;
+}
+
+bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+constexpr std::string_view kBinaryStart = "age-encryption.org/";
+
+}  // namespace
+
+TextKind KindOfText(std::string_view start) {
+    if (start.starts_with(kBinaryStart)) return TextKind::Binary;
+    const auto first = std::find_if_not(start.begin(), start.end(), IsWhiteSpace);
+    return first != start.end() && *first == '-' ? TextKind::Armored : TextKind::NotAge;
+}
+
+// --- Errors ---
+
+EWrongPassphrase::EWrongPassphrase() : EAge("La clave no es correcta para este texto.") {}
+
+EDamaged::EDamaged(Damage damage, std::string detail)
+    : EAge("El texto cifrado está dañado o ha sido modificado."), damage_(damage), detail_(std::move(detail)) {}
+
+EArmor::EArmor(const std::string& detail) : EAge("El texto cifrado age no está bien formado: " + detail + ".") {}
+
+ENoPassphraseStanza::ENoPassphraseStanza()
+    : EAge("El texto age no está cifrado con contraseña, sino para otros destinatarios (claves públicas): "
+           "Velvarin solo abre textos age cifrados con contraseña.") {}
+
+EWorkFactorTooHigh::EWorkFactorTooHigh(std::string_view workFactor)
+    : EAge("El texto age pide a scrypt un factor de trabajo de 2^" +
+           std::string(workFactor.substr(0, 12)) + (workFactor.size() > 12 ? "…" : "") +
+           ", por encima del máximo que se admite, 2^" + std::to_string(kMaxWorkFactor) +
+           ": descifrarlo exigiría demasiada memoria y tiempo.") {}
+
+// --- Encryption ---
+
+struct Encryptor::State {
+    explicit State(Form f) : form(f) {}
+
+    Form form;
+    std::optional<PayloadCipher> payload;
+    ArmorWriter armor;
+    WipedHeap plain{kChunkBytes};
+    std::size_t plainSize = 0;
+    std::vector<std::uint8_t> sealed = std::vector<std::uint8_t>(kSealedChunkBytes);
+    std::string out;  // the age text waiting to be given out
+    std::size_t outAt = 0;
+    const std::uint8_t* next = nullptr;
+    const std::uint8_t* end = nullptr;
+    bool finished = false;
+
+    void Emit(const std::uint8_t* bytes, std::size_t count) {
+        if (form == Form::Armored) {
+            armor.Write(bytes, count, out);
+        } else {
+            out.append(reinterpret_cast<const char*>(bytes), count);
+        }
+    }
+
+    void SealChunk(bool last) {
+        payload->Seal({plain.Data(), plainSize}, last, sealed.data());
+        SecureWipe(plain.Data(), plainSize);
+        Emit(sealed.data(), plainSize + kTagBytes);
+        plainSize = 0;
+    }
+};
+
+Encryptor::Encryptor(std::string_view passphrase, Form form, int workFactor) : state_(new State(form)) {
+    if (workFactor < 1 || workFactor > kMaxWorkFactor) throw std::invalid_argument("age: work factor out of range");
+    WipedArray<kFileKeyBytes> fileKey;
+    RandomBytes(fileKey.bytes);
+
+    Stanza stanza{.type = std::string(kScryptType), .args = {}, .body = std::vector<std::uint8_t>(kFileKeyBytes + kTagBytes)};
+    std::array<std::uint8_t, 16> salt;
+    RandomBytes(salt);
+    {
+        WipedArray<kKeyBytes> wrapKey;
+        WrapKey(passphrase, salt, workFactor, wrapKey.bytes);
+        ChaChaPoly(wrapKey.bytes).Seal(kStanzaNonce, fileKey.bytes, stanza.body.data());
+    }
+    std::string saltText;
+    AppendBase64(salt, Filling::None, saltText);
+    stanza.args = {saltText, std::to_string(workFactor)};
+
+    std::string header = WriteHeaderWithoutMac({stanza});
+    AppendMacLine(HeaderMac(fileKey.bytes, header), header);
+    std::array<std::uint8_t, kPayloadNonceBytes> nonce;
+    RandomBytes(nonce);
+    state_->payload.emplace(fileKey.bytes, nonce);
+
+    state_->out.reserve(kSealedChunkBytes / 48 * 65 + 256);
+    state_->Emit(reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
+    state_->Emit(nonce.data(), nonce.size());
+}
+
+Encryptor::~Encryptor() = default;
+
+void Encryptor::Feed(std::string_view piece) {
+    State& s = *state_;
+    if (s.finished || s.next != s.end) throw std::logic_error("age::Encryptor::Feed: the piece before is not used up");
+    s.next = reinterpret_cast<const std::uint8_t*>(piece.data());
+    s.end = s.next + piece.size();
+}
+
+std::size_t Encryptor::Next(char* out, std::size_t room) {
+    State& s = *state_;
+    std::size_t written = 0;
+    while (written < room) {
+        if (s.outAt < s.out.size()) {
+            const std::size_t n = std::min(room - written, s.out.size() - s.outAt);
+            std::memcpy(out + written, s.out.data() + s.outAt, n);
+            written += n;
+            s.outAt += n;
+            if (s.outAt == s.out.size()) {
+                s.out.clear();
+                s.outAt = 0;
+            }
+        } else if (s.next != s.end) {
+            // A full chunk is sealed only once more text shows it is not the last.
+            if (s.plainSize == kChunkBytes) {
+                s.SealChunk(false);
+                continue;
+            }
+            const std::size_t n = std::min<std::size_t>(s.end - s.next, kChunkBytes - s.plainSize);
+            std::memcpy(s.plain.Data() + s.plainSize, s.next, n);
+            s.plainSize += n;
+            s.next += n;
+        } else {
+            break;
+        }
+    }
+    return written;
+}
+
+void Encryptor::Finish() {
+    State& s = *state_;
+    if (s.finished || s.next != s.end) throw std::logic_error("age::Encryptor::Finish: the last piece is not used up");
+    s.SealChunk(true);
+    if (s.form == Form::Armored) s.armor.Finish(s.out);
+    s.finished = true;
+}
+
+// --- Decryption ---
+
+struct Decryptor::State {
+    enum class Stage { Header, Nonce, Payload, Done };
+
+    // The way in: a passphrase, or a file key given (tests).
+    std::string passphrase;
+    std::optional<std::vector<std::uint8_t>> givenFileKey;
+
+    // The text as it comes: armored or not, told by its first byte.
+    std::optional<bool> armored;
+    ArmorReader armor;
+    std::string_view piece;
+    std::size_t pieceUsed = 0;
+    std::array<std::uint8_t, kArmorLineBytes> line{};  // bytes of the armor's current line
+    std::size_t lineAt = 0, lineSize = 0;
+
+    Stage stage = Stage::Header;
+    std::string header;
+    HeaderScanner scanner;
+    WipedArray<kFileKeyBytes> fileKey;
+    std::array<std::uint8_t, kPayloadNonceBytes> nonce{};
+    std::size_t nonceSize = 0;
+    std::optional<PayloadCipher> payload;
+    std::vector<std::uint8_t> sealed;
+    std::size_t sealedSize = 0;
+    bool lastOpened = false;  // a full-size last chunk, opened before the text ended
+
+    WipedHeap plain{kChunkBytes};
+    std::size_t plainSize = 0, plainAt = 0;
+    bool finished = false;
+    bool failed = false;
+
+    ~State() { SecureWipe(passphrase.data(), passphrase.size()); }
+
+    // Takes bytes of the age file; returns how many. Stops after a chunk
+    // opens, so that its plain text goes out before the next one's.
+    std::size_t Consume(const std::uint8_t* bytes, std::size_t count);
+    void TakeHeader(std::string_view bytes, std::size_t& taken);
+    void OpenHeader();
+    void OpenFullChunk();
+    void Finish();
+};
+
+Decryptor::Decryptor(std::string_view passphrase) : state_(new State) {
+    state_->passphrase.assign(passphrase);
+}
+
+Decryptor::Decryptor(const GivenFileKey& fileKey) : state_(new State) {
+    state_->givenFileKey.emplace(fileKey.bytes.begin(), fileKey.bytes.end());
+}
+
+Decryptor::~Decryptor() = default;
+
+void Decryptor::Feed(std::string_view piece) {
+    State& s = *state_;
+    if (s.failed || s.finished || s.pieceUsed != s.piece.size()) {
+        throw std::logic_error("age::Decryptor::Feed: the piece before is not used up");
+    }
+    // Binary age starts with its version line; anything else is read as
+    // armor, whose reader then says what is wrong with it.
+    if (!s.armored && !piece.empty()) s.armored = piece[0] != kBinaryStart[0];
+    s.piece = piece;
+    s.pieceUsed = 0;
+}
+
+std::size_t Decryptor::Next(std::uint8_t* out, std::size_t room) {
+    State& s = *state_;
+    if (s.failed) throw std::logic_error("age::Decryptor::Next after a failure");
+    try {
+        std::size_t written = 0;
+        while (written < room) {
+            if (s.plainAt < s.plainSize) {
+                const std::size_t n = std::min(room - written, s.plainSize - s.plainAt);
+                std::memcpy(out + written, s.plain.Data() + s.plainAt, n);
+                written += n;
+                s.plainAt += n;
+                if (s.plainAt == s.plainSize) {
+                    SecureWipe(s.plain.Data(), s.plainSize);
+                    s.plainAt = s.plainSize = 0;
+                }
+            } else if (written > 0) {
+                // What is written goes out before more of the text is read,
+                // which may fail and would take it along.
+                break;
+            } else if (s.lineAt < s.lineSize) {
+                s.lineAt += s.Consume(s.line.data() + s.lineAt, s.lineSize - s.lineAt);
+            } else if (s.pieceUsed < s.piece.size()) {
+                if (*s.armored) {
+                    s.lineAt = 0;
+                    s.lineSize = s.armor.Read(s.piece, &s.pieceUsed, s.line.data());
+                } else {
+                    s.pieceUsed += s.Consume(reinterpret_cast<const std::uint8_t*>(s.piece.data()) + s.pieceUsed,
+                                             s.piece.size() - s.pieceUsed);
+                }
+            } else {
+                break;
+            }
+        }
+        return written;
+    } catch (...) {
+        s.failed = true;
+        throw;
+    }
+}
+
+void Decryptor::Finish() {
+    State& s = *state_;
+    if (s.failed || s.finished || s.pieceUsed != s.piece.size() || s.lineAt != s.lineSize || s.plainAt != s.plainSize) {
+        throw std::logic_error("age::Decryptor::Finish: the last piece is not used up");
+    }
+    try {
+        s.Finish();
+    } catch (...) {
+        s.failed = true;
+        throw;
+    }
+}
+
+std::size_t Decryptor::State::Consume(const std::uint8_t* bytes, std::size_t count) {
+    std::size_t taken = 0;
+    while (taken < count && plainSize == 0) {
+        const std::uint8_t* at = bytes + taken;
+        const std::size_t left = count - taken;
+        switch (stage) {
+            case Stage::Header:
+                TakeHeader({reinterpret_cast<const char*>(at), left}, taken);
+                break;
+            case Stage::Nonce: {
+                const std::size_t n = std::min(left, nonce.size() - nonceSize);
+                std::copy_n(at, n, nonce.begin() + nonceSize);
+                nonceSize += n;
+                taken += n;
+                if (nonceSize == nonce.size()) {
+                    payload.emplace(fileKey.bytes, nonce);
+                    sealed.resize(kSealedChunkBytes);
+                    stage = Stage::Payload;
+                }
+                break;
+            }
+            case Stage::Payload: {
+                if (lastOpened) throw EDamaged(Damage::Payload, "hay datos tras el último fragmento del contenido");
+                const std::size_t n = std::min(left, sealed.size() - sealedSize);
+                std::copy_n(at, n, sealed.begin() + sealedSize);
+                sealedSize += n;
+                taken += n;
+                if (sealedSize == sealed.size()) OpenFullChunk();
+                break;
+            }
+            case Stage::Done:
+                throw std::logic_error("age::Decryptor: bytes after the end");
+        }
+    }
+    return taken;
+}
+
+void Decryptor::State::TakeHeader(std::string_view bytes, std::size_t& taken) {
+    const std::size_t before = header.size();
+    header.append(bytes.substr(0, kMostHeaderBytes + 1 - before));
+    const std::optional<std::size_t> end = scanner.End(header);
+    if (!end) {
+        if (header.size() > kMostHeaderBytes) throw EDamaged(Damage::Header, "la cabecera pasa de 1 MiB");
+        taken += header.size() - before;
+        return;
+    }
+    taken += *end - before;
+    header.resize(*end);
+    OpenHeader();
+}
+
+void Decryptor::State::OpenHeader() {
+    const Header parsed = ParseHeader(header);
+    const std::optional<ScryptStanza> stanza = ReadScryptStanza(parsed);
+    if (givenFileKey) {
+        if (givenFileKey->size() != kFileKeyBytes) throw EDamaged(Damage::Header, "la clave de archivo no mide 16 bytes");
+        std::copy(givenFileKey->begin(), givenFileKey->end(), fileKey.bytes.begin());
+    } else {
+        if (!stanza) throw ENoPassphraseStanza();
+        WipedArray<kKeyBytes> wrapKey;
+        WrapKey(passphrase, stanza->salt, stanza->workFactor, wrapKey.bytes);
+        SecureWipe(passphrase.data(), passphrase.size());
+        passphrase.clear();
+        if (!ChaChaPoly(wrapKey.bytes).Open(kStanzaNonce, stanza->body, fileKey.bytes.data())) {
+            throw EWrongPassphrase();
+        }
+    }
+    if (!EqualInConstantTime(HeaderMac(fileKey.bytes, parsed.macInput), parsed.mac)) {
+        throw EDamaged(Damage::HeaderMac, "el MAC de la cabecera no coincide");
+    }
+    header = std::string();
+    stage = Stage::Nonce;
+}
+
+void Decryptor::State::OpenFullChunk() {
+    // A full chunk is the last one only if it does not open as any other.
+    const std::span<const std::uint8_t> chunk(sealed.data(), sealedSize);
+    if (!payload->Open(chunk, false, plain.Data())) {
+        if (!payload->Open(chunk, true, plain.Data())) {
+            throw EDamaged(Damage::Payload, "el fragmento " + std::to_string(payload->Chunks() + 1) +
+                                                " del contenido no supera su autenticación");
+        }
+        lastOpened = true;
+    }
+    plainSize = kChunkBytes;
+    plainAt = 0;
+    sealedSize = 0;
+}
+
+void Decryptor::State::Finish() {
+    if (armored && *armored) armor.Finish();
+    switch (stage) {
+        case Stage::Header:
+            throw EDamaged(Damage::Header, header.empty() ? "el texto está vacío" : "el texto termina dentro de la cabecera");
+        case Stage::Nonce:
+            throw EDamaged(Damage::Header, "falta el nonce del contenido");
+        case Stage::Payload:
+            break;
+        case Stage::Done:
+            throw std::logic_error("age::Decryptor::Finish twice");
+    }
+    if (!lastOpened) {
+        if (sealedSize < kTagBytes) throw EDamaged(Damage::Payload, "el contenido termina sin su último fragmento");
+        const bool first = payload->Chunks() == 0;
+        if (!payload->Open({sealed.data(), sealedSize}, true, plain.Data())) {
+            throw EDamaged(Damage::Payload, "el fragmento " + std::to_string(payload->Chunks() + 1) +
+                                                " del contenido no supera su autenticación");
+        }
+        // Only an empty text has an empty chunk, its only one.
+        if (sealedSize == kTagBytes && !first) throw EDamaged(Damage::Payload, "el último fragmento del contenido está vacío");
+        plainSize = sealedSize - kTagBytes;
+        plainAt = 0;
+        sealedSize = 0;
+    }
+    stage = Stage::Done;
+    finished = true;
+}
+
+// --- Whole texts ---
+
+namespace {
+
+constexpr std::size_t kWholeTextStep = 256 * 1024;
+
+}  // namespace
+
+std::string Encrypt(std::string_view plain, std::string_view passphrase, Form form, int workFactor) {
+    Encryptor encryptor(passphrase, form, workFactor);
+    std::string result;
+    const auto drain = [&] {
+        for (;;) {
+            const std::size_t size = result.size();
+            result.resize(size + kWholeTextStep);
+            const std::size_t n = encryptor.Next(result.data() + size, kWholeTextStep);
+            result.resize(size + n);
+            if (n == 0) return;
+        }
+    };
+    encryptor.Feed(plain);
+    drain();
+    encryptor.Finish();
+    drain();
+    return result;
+}
+
+void Decrypt(std::string_view text, std::string_view passphrase, std::string& result) {
+    // The plain text is shorter than its age text, so the result never moves
+    // and leaves no copy behind in freed memory.
+    result.clear();
+    result.reserve(text.size());
+    try {
+        Decryptor decryptor(passphrase);
+        const auto drain = [&] {
+            for (;;) {
+                const std::size_t size = result.size();
+                const std::size_t room = std::min(kWholeTextStep, result.capacity() - size);
+                result.resize(size + room);
+                const std::size_t n = decryptor.Next(reinterpret_cast<std::uint8_t*>(result.data()) + size, room);
+                result.resize(size + n);
+                if (n == 0) return;
+            }
+        };
+        decryptor.Feed(text);
+        drain();
+        decryptor.Finish();
+        drain();
+    } catch (...) {
+        SecureWipe(result.data(), result.size());
+        result.clear();
+        throw;
+    }
+}
+
+std::string Decrypt(std::string_view text, std::string_view passphrase) {
+    std::string result;
+    Decrypt(text, passphrase, result);
+    return result;
+}
+
+}  // namespace velvarin::age

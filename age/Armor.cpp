@@ -1,0 +1,145 @@
+#include "age/Armor.h"
+
+#include <algorithm>
+
+#include "age/Age.h"
+#include "age/Base64.h"
+
+namespace velvarin::age {
+
+namespace {
+
+// White space around the armor, at most this much on either side: enough for
+// any editor's blank lines, not an unbounded run to read through.
+constexpr std::size_t kMostWhiteSpace = 1024;
+// The longest line worth holding: the begin line or a line of Base64, with a CR.
+constexpr std::size_t kMostLineChars = std::max(kArmorBegin.size(), kArmorLineChars) + 1;
+
+constexpr const char* kEndAfterShortLine = "tras una línea corta debe venir la línea final";
+
+bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+bool IsBlank(std::string_view line) { return std::all_of(line.begin(), line.end(), IsWhiteSpace); }
+
+std::string_view WithoutCr(std::string_view line) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    return line;
+}
+
+}  // namespace
+
+void ArmorWriter::Begin(std::string& out) {
+    if (begun_) return;
+    out += kArmorBegin;
+    out += '\n';
+    begun_ = true;
+}
+
+void ArmorWriter::Write(const std::uint8_t* bytes, std::size_t count, std::string& out) {
+    Begin(out);
+    while (count > 0) {
+        if (pending_ == 0 && count >= kArmorLineBytes) {
+            AppendBase64({bytes, kArmorLineBytes}, Filling::Padded, out);
+            out += '\n';
+            bytes += kArmorLineBytes;
+            count -= kArmorLineBytes;
+            continue;
+        }
+        const std::size_t take = std::min(count, kArmorLineBytes - pending_);
+        std::copy_n(bytes, take, line_ + pending_);
+        pending_ += take;
+        bytes += take;
+        count -= take;
+        if (pending_ == kArmorLineBytes) {
+            AppendBase64(line_, Filling::Padded, out);
+            out += '\n';
+            pending_ = 0;
+        }
+    }
+}
+
+void ArmorWriter::Finish(std::string& out) {
+    Begin(out);
+    if (pending_ > 0) {
+        AppendBase64({line_, pending_}, Filling::Padded, out);
+        out += '\n';
+        pending_ = 0;
+    }
+    out += kArmorEnd;
+    out += '\n';
+}
+
+std::size_t ArmorReader::Read(std::string_view text, std::size_t* used, std::uint8_t* out) {
+    while (*used < text.size()) {
+        std::string_view rest = text.substr(*used);
+        if (state_ == State::Trailing) {
+            for (const char c : rest) {
+                if (!IsWhiteSpace(c)) throw EArmor("hay texto después de la línea final");
+                if (++trailing_ >= kMostWhiteSpace) throw EArmor("demasiado espacio en blanco tras la línea final");
+            }
+            *used = text.size();
+            return 0;
+        }
+        const std::size_t end = rest.find('\n');
+        const std::string_view part = rest.substr(0, end);
+        if (end == std::string_view::npos || !line_.empty()) {
+            line_ += part;
+            CheckUnfinishedLine();
+        }
+        if (end == std::string_view::npos) {
+            *used = text.size();
+            return 0;
+        }
+        *used += end + 1;
+        const std::string_view line = line_.empty() ? part : std::string_view(line_);
+        const std::size_t n = EndLine(line, out);
+        line_.clear();
+        if (n > 0) return n;
+    }
+    return 0;
+}
+
+// A line that has not ended yet, held whole only while it can still be right.
+void ArmorReader::CheckUnfinishedLine() const {
+    if (line_.size() <= kMostLineChars) return;
+    // The failure EndLine would report once the line ends.
+    if (state_ == State::LastLine) throw EArmor(kEndAfterShortLine);
+    if (state_ != State::Leading) throw EArmor("una línea pasa de 64 caracteres");
+    if (!IsBlank(line_)) throw EArmor("la primera línea no es «" + std::string(kArmorBegin) + "»");
+    if (line_.size() > kMostWhiteSpace) throw EArmor("demasiado espacio en blanco antes de la línea inicial");
+}
+
+std::size_t ArmorReader::EndLine(std::string_view rawLine, std::uint8_t* out) {
+    const std::string_view line = WithoutCr(rawLine);
+    if (state_ == State::Leading) {
+        if (IsBlank(line)) {
+            leading_ += line.size() + 1;
+            if (leading_ > kMostWhiteSpace) throw EArmor("demasiado espacio en blanco antes de la línea inicial");
+            return 0;
+        }
+        if (line != kArmorBegin) throw EArmor("la primera línea no es «" + std::string(kArmorBegin) + "»");
+        state_ = State::Lines;
+        return 0;
+    }
+    if (line == kArmorEnd) {
+        state_ = State::Trailing;
+        return 0;
+    }
+    if (state_ == State::LastLine) throw EArmor(kEndAfterShortLine);
+    if (line.empty()) throw EArmor("hay una línea vacía");
+    if (line.size() > kArmorLineChars) throw EArmor("una línea pasa de 64 caracteres");
+    const std::optional<std::size_t> n = DecodeBase64(line, Filling::Padded, out);
+    if (!n) throw EArmor("una línea no es Base64 canónico");
+    if (*n < kArmorLineBytes) state_ = State::LastLine;
+    return *n;
+}
+
+void ArmorReader::Finish() {
+    // The end line may close the text without a line end.
+    if (state_ != State::Trailing && !line_.empty() && WithoutCr(line_) == kArmorEnd) state_ = State::Trailing;
+    line_.clear();
+    if (state_ == State::Leading) throw EArmor("falta la línea inicial «" + std::string(kArmorBegin) + "»");
+    if (state_ != State::Trailing) throw EArmor("falta la línea final «" + std::string(kArmorEnd) + "»");
+}
+
+}  // namespace velvarin::age
