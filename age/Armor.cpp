@@ -16,6 +16,9 @@ constexpr std::size_t kMostWhiteSpace = 1024;
 constexpr std::size_t kMostLineChars = std::max(kArmorBegin.size(), kArmorLineChars) + 1;
 
 constexpr const char* kEndAfterShortLine = "tras una línea corta debe venir la línea final";
+constexpr const char* kTooMuchLeadingSpace = "demasiado espacio en blanco antes de la línea inicial";
+constexpr const char* kNotBeginLine = "la primera línea no es «-----BEGIN AGE ENCRYPTED FILE-----»";
+constexpr const char* kLineTooLong = "una línea pasa de 64 caracteres";
 
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -82,10 +85,8 @@ std::size_t ArmorReader::Read(std::string_view text, std::size_t* used, std::uin
         }
         const std::size_t end = rest.find('\n');
         const std::string_view part = rest.substr(0, end);
-        if (end == std::string_view::npos || !line_.empty()) {
-            line_ += part;
-            CheckUnfinishedLine();
-        }
+        if (end == std::string_view::npos || !line_.empty()) line_ += part;
+        CheckLength(line_.empty() ? part : std::string_view(line_));
         if (end == std::string_view::npos) {
             *used = text.size();
             return 0;
@@ -99,14 +100,17 @@ std::size_t ArmorReader::Read(std::string_view text, std::size_t* used, std::uin
     return 0;
 }
 
-// A line that has not ended yet, held whole only while it can still be right.
-void ArmorReader::CheckUnfinishedLine() const {
-    if (line_.size() <= kMostLineChars) return;
-    // The failure EndLine would report once the line ends.
+// A line too long to be right, ended or not: the failure depends only on
+// its first characters, so that it is the same however the text was cut.
+void ArmorReader::CheckLength(std::string_view line) const {
+    if (state_ == State::Leading) {
+        if (line.size() <= kMostWhiteSpace + 1) return;
+        if (IsBlank(line.substr(0, kMostWhiteSpace + 1))) throw EArmor(kTooMuchLeadingSpace);
+        throw EArmor(kNotBeginLine);
+    }
+    if (line.size() <= kMostLineChars) return;
     if (state_ == State::LastLine) throw EArmor(kEndAfterShortLine);
-    if (state_ != State::Leading) throw EArmor("una línea pasa de 64 caracteres");
-    if (!IsBlank(line_)) throw EArmor("la primera línea no es «" + std::string(kArmorBegin) + "»");
-    if (line_.size() > kMostWhiteSpace) throw EArmor("demasiado espacio en blanco antes de la línea inicial");
+    throw EArmor(kLineTooLong);
 }
 
 std::size_t ArmorReader::EndLine(std::string_view rawLine, std::uint8_t* out) {
@@ -114,10 +118,10 @@ std::size_t ArmorReader::EndLine(std::string_view rawLine, std::uint8_t* out) {
     if (state_ == State::Leading) {
         if (IsBlank(line)) {
             leading_ += line.size() + 1;
-            if (leading_ > kMostWhiteSpace) throw EArmor("demasiado espacio en blanco antes de la línea inicial");
+            if (leading_ > kMostWhiteSpace) throw EArmor(kTooMuchLeadingSpace);
             return 0;
         }
-        if (line != kArmorBegin) throw EArmor("la primera línea no es «" + std::string(kArmorBegin) + "»");
+        if (line != kArmorBegin) throw EArmor(kNotBeginLine);
         state_ = State::Lines;
         return 0;
     }
@@ -127,7 +131,7 @@ std::size_t ArmorReader::EndLine(std::string_view rawLine, std::uint8_t* out) {
     }
     if (state_ == State::LastLine) throw EArmor(kEndAfterShortLine);
     if (line.empty()) throw EArmor("hay una línea vacía");
-    if (line.size() > kArmorLineChars) throw EArmor("una línea pasa de 64 caracteres");
+    if (line.size() > kArmorLineChars) throw EArmor(kLineTooLong);
     const std::optional<std::size_t> n = DecodeBase64(line, Filling::Padded, out);
     if (!n) throw EArmor("una línea no es Base64 canónico");
     if (*n < kArmorLineBytes) state_ = State::LastLine;

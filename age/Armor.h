@@ -50,7 +50,7 @@ public:
 private:
     enum class State { Leading, Lines, LastLine, Trailing };
 
-    void CheckUnfinishedLine() const;
+    void CheckLength(std::string_view line) const;
     std::size_t EndLine(std::string_view rawLine, std::uint8_t* out);
 
     State state_ = State::Leading;
