@@ -164,6 +164,9 @@ int main(int argc, char** argv) {
     RegisterCipherBenchmarks();
     RegisterCodecBenchmarks();
     RegisterEnvelopeBenchmarks();
+#if VELVARIN_HAVE_AGE
+    RegisterAgeBenchmarks();
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

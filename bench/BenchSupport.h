@@ -61,5 +61,6 @@ void AddRatio(const std::string& label, const std::string& ours, const std::stri
 void RegisterCipherBenchmarks();
 void RegisterCodecBenchmarks();
 void RegisterEnvelopeBenchmarks();
+void RegisterAgeBenchmarks();  // where the build has age
 
 }  // namespace velvarin::bench
