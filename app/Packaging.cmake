@@ -63,6 +63,9 @@ if(VELVARIN_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), fonts-liberation2")
+  if(TARGET velvarin_age)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libssl3 (>= 3.0)")  # libcrypto, for the age format
+  endif()
 endif()
 # Qt's own dialog texts (buttons, the save dialog) in Spanish.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")

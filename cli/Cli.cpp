@@ -7,9 +7,13 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#if VELVARIN_HAVE_AGE
+#include "cli/AgeTransform.h"
+#endif
 #include "cli/Help.h"
 #include "cli/Input.h"
 #include "cli/KeySource.h"
@@ -27,13 +31,16 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// One line on standard error, whatever the message holds.
-void ReportFailure(std::string_view message) {
-    std::string line = "velvarin-cli: ";
-    for (const char c : message) line += (c == '\n' || c == '\r') ? ' ' : c;
-    line += '\n';
+// One line on standard error, whatever the message holds, and a second with
+// a hint where there is one.
+void ReportFailure(std::string_view message, const std::optional<std::string>& hint = std::nullopt) {
+    const auto line = [](std::string_view prefix, std::string_view text) {
+        std::string out = "velvarin-cli: " + std::string(prefix);
+        for (const char c : text) out += (c == '\n' || c == '\r') ? ' ' : c;
+        return out + '\n';
+    };
     try {
-        WriteAll(STDERR_FILENO, line, "");
+        WriteAll(STDERR_FILENO, line("", message) + (hint ? line("pista: ", *hint) : ""), "");
     } catch (...) {
         // Nowhere left to report to; the exit status still tells.
     }
@@ -52,6 +59,14 @@ bool SameFile(int a, int b) {
 void TransformText(const Options& options) {
     Input input(options.inputPath);
     const std::unique_ptr<Output> output = OpenOutput(options.outputPath);
+#if VELVARIN_HAVE_AGE
+    if (options.command == Command::Cifrar ? options.format == Format::Age : IsAgeText(input)) {
+        const Secret passphrase = ObtainKey(options.command, options.keyPath);
+        TransformAge(options.command, options.mode, input, *output, passphrase);
+        output->Commit();
+        return;
+    }
+#endif
     if (input.IsRegularFile() && !SameFile(input.Descriptor(), output->Descriptor())) {
         const Secret key = ObtainKey(options.command, options.keyPath);
         TransformFile(options.command, options.mode, input, *output, key);
@@ -93,7 +108,11 @@ int Run(int argc, char* argv[]) {
         ReportFailure(kOutOfMemoryMessage);
         return kExitFailure;
     } catch (const std::exception& e) {
+#if VELVARIN_HAVE_AGE
+        ReportFailure(e.what(), HintFor(e));
+#else
         ReportFailure(e.what());
+#endif
         return kExitFailure;
     }
 }

@@ -16,39 +16,52 @@ std::string_view HelpText() {
     return R"(Uso: velvarin-cli cifrar [OPCIONES] [ARCHIVO]
      velvarin-cli descifrar [OPCIONES] [ARCHIVO]
 
-Cifra un texto con una clave, o descifra un texto cifrado, en el formato de
-Velvarin: AES-256 en Base64, en líneas de 64 caracteres terminadas en CR LF.
-El texto se lee de ARCHIVO o, sin él o con «-», de la entrada estándar.
+Cifra un texto con una clave, o descifra un texto cifrado. «cifrar» escribe el
+formato de Velvarin (AES-256 en Base64, en líneas de 64 caracteres terminadas
+en CR LF) o, con --formato age, el formato age con contraseña, que también lee
+«age -d». «descifrar» reconoce por sí mismo el formato del texto. El texto se
+lee de ARCHIVO o, sin él o con «-», de la entrada estándar.
 
 Opciones:
   -o, --salida ARCHIVO         escribe el resultado en ARCHIVO en lugar de la
                                salida estándar («-»); ARCHIVO se sustituye
                                entero o, si algo falla, queda como estaba
   -k, --clave-archivo ARCHIVO  toma la clave de la primera línea de ARCHIVO
+      --formato FORMATO        al cifrar: velvarin (el predeterminado) o age
       --binario                toma el texto y la clave byte a byte, sin
-                               convertir caracteres ni finales de línea
+                               convertir caracteres ni finales de línea; con
+                               --formato age, escribe age binario en lugar de
+                               su forma de texto
   -h, --help                   muestra esta ayuda
       --version                muestra la versión
 
 La clave se toma de --clave-archivo; si no se indica, de la variable de
 entorno VELVARIN_CLAVE; y si tampoco existe, se pide en el terminal sin
 mostrarla («cifrar» la pide dos veces). Nunca se admite como argumento,
-porque quedaría a la vista en la lista de procesos. No puede estar vacía y
-solo cuentan sus 32 primeros bytes.
+porque quedaría a la vista en la lista de procesos. No puede estar vacía. En
+el formato de Velvarin solo cuentan sus 32 primeros bytes; en age, entera.
 
-Sin --binario, el texto y la clave se leen en UTF-8 y se cifran en
-Windows-1252 con finales de línea CR LF, como los escribe la ventana de
-Velvarin, de modo que ambos dan el mismo texto cifrado; al descifrar, el texto
-vuelve en UTF-8 con finales de línea LF.
+Sin --binario, el formato de Velvarin lee el texto y la clave en UTF-8 y los
+cifra en Windows-1252 con finales de línea CR LF, como los escribe la ventana
+de Velvarin, de modo que ambos dan el mismo texto cifrado; al descifrar, el
+texto vuelve en UTF-8 con finales de línea LF.
+
+El formato age cifra el texto y la clave tal como son, byte a byte. Deriva la
+clave con scrypt (unos segundos) y autentica el texto: una clave equivocada o
+un texto dañado o modificado se detectan. Al descifrar, cada fragmento de
+64 KiB se comprueba antes de escribirlo: a la salida estándar solo llega texto
+comprobado, y con --salida el archivo no se escribe si algo falla.
 
 Estado de salida:
   0  todo ha ido bien
   1  la operación ha fallado (el motivo se indica en la salida de errores)
   2  la orden está mal escrita
 
-Ejemplo:
+Ejemplos:
   printf hola | VELVARIN_CLAVE=secreta velvarin-cli cifrar -o hola.txt
   VELVARIN_CLAVE=secreta velvarin-cli descifrar hola.txt
+  velvarin-cli cifrar --formato age -o informe.age informe.pdf
+  age -d informe.age > informe.pdf
 )";
 }
 

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <stdexcept>
 
 #include "cli/SystemError.h"
 
@@ -33,10 +36,13 @@ Input::~Input() {
 }
 
 std::string Input::ReadAll() {
-    std::string text;
+    std::string text = ahead_.substr(aheadGiven_);
+    ahead_.clear();
+    aheadGiven_ = 0;
     struct stat info {};
     if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         text.reserve(static_cast<std::size_t>(info.st_size));  // one allocation for a whole file
+        // (what Peek read ahead is already in `text`, and counted in st_size)
     }
     char buffer[64 * 1024];
     for (;;) {
@@ -49,6 +55,16 @@ std::string Input::ReadAll() {
 }
 
 std::size_t Input::Read(char* buffer, std::size_t count) {
+    if (aheadGiven_ < ahead_.size()) {
+        const std::size_t n = std::min(count, ahead_.size() - aheadGiven_);
+        std::memcpy(buffer, ahead_.data() + aheadGiven_, n);
+        aheadGiven_ += n;
+        return n;
+    }
+    return ReadFile(buffer, count);
+}
+
+std::size_t Input::ReadFile(char* buffer, std::size_t count) {
     for (;;) {
         const ssize_t n = read(fd_, buffer, count);
         if (n < 0 && errno == EINTR) continue;
@@ -59,6 +75,24 @@ std::size_t Input::Read(char* buffer, std::size_t count) {
 
 void Input::Rewind() {
     if (lseek(fd_, start_, SEEK_SET) != start_) ThrowSystemError("No se puede leer " + Describe(), errno);
+    ahead_.clear();
+    aheadGiven_ = 0;
+}
+
+std::string_view Input::Peek(std::size_t count) {
+    if (aheadGiven_ != 0) throw std::logic_error("Input::Peek after a read");
+    const std::size_t had = ahead_.size();
+    if (had < count) {
+        ahead_.resize(count);
+        std::size_t size = had;
+        while (size < count) {
+            const std::size_t n = ReadFile(ahead_.data() + size, count - size);
+            if (n == 0) break;
+            size += n;
+        }
+        ahead_.resize(size);
+    }
+    return std::string_view(ahead_).substr(0, count);
 }
 
 std::string Input::Describe() const { return path_ ? Quote(*path_) : "la entrada estándar"; }

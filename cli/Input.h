@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velvarin::cli {
 
@@ -32,17 +33,24 @@ public:
     std::size_t Read(char* buffer, std::size_t count);
     // Back to where reading began, for a regular file.
     void Rewind();
+    // The text's first bytes, up to `count` (fewer only at its end), read
+    // ahead: Read and ReadAll give them again.
+    std::string_view Peek(std::size_t count);
 
     int Descriptor() const { return fd_; }
     // The text's name in messages: «name», or "la entrada estándar".
     std::string Describe() const;
 
 private:
+    std::size_t ReadFile(char* buffer, std::size_t count);
+
     std::optional<std::string> path_;
     int fd_;
     bool regular_ = false;
     std::uint64_t size_ = 0;
     off_t start_ = 0;
+    std::string ahead_;          // read by Peek, not yet given by Read
+    std::size_t aheadGiven_ = 0;
 };
 
 }  // namespace velvarin::cli

@@ -30,6 +30,8 @@ public:
                 return options_;
             } else if (arg == "--binario") {
                 options_.mode = Mode::Binary;
+            } else if (arg == "--formato" || arg.starts_with("--formato=")) {
+                FormatOption(arg);
             } else if (!FileOption(arg, "-o", "--salida", options_.outputPath) &&
                        !FileOption(arg, "-k", "--clave-archivo", options_.keyPath)) {
                 if (arg == "--clave" || arg.starts_with("--clave=")) {
@@ -41,6 +43,9 @@ public:
             }
         }
         if (!commandSeen_) throw UsageError("Falta la orden: cifrar o descifrar" + std::string(kSeeHelp));
+        if (formatSeen_ && options_.command == Command::Descifrar) {
+            throw UsageError("La opción «--formato» es solo para cifrar: descifrar reconoce el formato por sí mismo");
+        }
         if (options_.outputPath == "-") options_.outputPath.reset();  // as for the input: standard output
         return options_;
     }
@@ -88,6 +93,30 @@ private:
         return true;
     }
 
+    // Takes "--formato VALUE" or "--formato=VALUE".
+    void FormatOption(std::string_view arg) {
+        std::string_view value;
+        if (arg == "--formato") {
+            if (index_ + 1 >= argc_) throw UsageError("La opción «--formato» necesita un valor: velvarin o age");
+            value = argv_[++index_];
+        } else {
+            value = arg.substr(std::string_view("--formato=").size());
+        }
+        if (formatSeen_) throw UsageError("La opción «--formato» aparece más de una vez");
+        formatSeen_ = true;
+        if (value == "velvarin") {
+            options_.format = Format::Velvarin;
+        } else if (value == "age") {
+#if VELVARIN_HAVE_AGE
+            options_.format = Format::Age;
+#else
+            throw UsageError("Esta versión de velvarin-cli se compiló sin el formato age");
+#endif
+        } else {
+            throw UsageError("Formato desconocido " + Quote(value) + ": use velvarin o age");
+        }
+    }
+
     static UsageError MissingValue(std::string_view shortName, std::string_view longName) {
         return UsageError("La opción " + Quote(shortName) + " (" + std::string(longName) +
                           ") necesita un nombre de archivo");
@@ -99,6 +128,7 @@ private:
     Options options_;
     bool commandSeen_ = false;
     bool inputSeen_ = false;
+    bool formatSeen_ = false;
 };
 
 }  // namespace

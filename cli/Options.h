@@ -12,11 +12,17 @@ enum class Command { Cifrar, Descifrar };
 // line ends, as the window types them. Binary: their bytes travel unchanged.
 enum class Mode { Text, Binary };
 
+// What cifrar writes: Velvarin's own encrypted text, or the age format with a
+// passphrase (armored, or binary with --binario; text and key taken as bytes).
+// descifrar tells the format of its input by itself.
+enum class Format { Velvarin, Age };
+
 struct Options {
     enum class Action { Transform, ShowHelp, ShowVersion };
     Action action = Action::Transform;
     Command command = Command::Cifrar;
     Mode mode = Mode::Text;
+    Format format = Format::Velvarin;
     std::optional<std::string> inputPath;   // none: standard input
     std::optional<std::string> outputPath;  // none (or "-"): standard output
     std::optional<std::string> keyPath;     // none: environment, then terminal

@@ -1,0 +1,88 @@
+#include "cli/AgeTransform.h"
+
+#include <memory>
+
+#include "age/Age.h"
+
+namespace velvarin::cli {
+
+namespace {
+
+// Enough to see past any white space in front of armor that age would take.
+constexpr std::size_t kLookAhead = 2048;
+// How much is read, and written, at a time.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+// A buffer on the heap that is wiped before it is freed: it holds plain text.
+class WipedPiece {
+public:
+    WipedPiece() : data_(new char[kPieceBytes]) {}
+    ~WipedPiece() { WipeBytes(data_.get(), kPieceBytes); }
+    WipedPiece(const WipedPiece&) = delete;
+    WipedPiece& operator=(const WipedPiece&) = delete;
+    char* Data() { return data_.get(); }
+    std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(data_.get()); }
+
+private:
+    std::unique_ptr<char[]> data_;
+};
+
+void Encrypt(age::Form form, Input& input, Output& output, const Secret& passphrase) {
+    age::Encryptor encryptor(passphrase.View(), form);
+    WipedPiece plain;
+    std::unique_ptr<char[]> text(new char[kPieceBytes]);
+    const auto drain = [&] {
+        while (const std::size_t n = encryptor.Next(text.get(), kPieceBytes)) output.Write({text.get(), n});
+    };
+    while (const std::size_t n = input.Read(plain.Data(), kPieceBytes)) {
+        encryptor.Feed({plain.Data(), n});
+        drain();
+    }
+    encryptor.Finish();
+    drain();
+}
+
+void Decrypt(Input& input, Output& output, const Secret& passphrase) {
+    age::Decryptor decryptor(passphrase.View());
+    std::unique_ptr<char[]> text(new char[kPieceBytes]);
+    WipedPiece plain;
+    const auto drain = [&] {
+        while (const std::size_t n = decryptor.Next(plain.Bytes(), kPieceBytes)) output.Write({plain.Data(), n});
+    };
+    while (const std::size_t n = input.Read(text.get(), kPieceBytes)) {
+        decryptor.Feed({text.get(), n});
+        drain();
+    }
+    decryptor.Finish();
+    drain();
+}
+
+}  // namespace
+
+bool IsAgeText(Input& input) { return age::KindOfText(input.Peek(kLookAhead)) != age::TextKind::NotAge; }
+
+void TransformAge(Command command, Mode mode, Input& input, Output& output, const Secret& passphrase) {
+    if (command == Command::Cifrar) {
+        Encrypt(mode == Mode::Binary ? age::Form::Binary : age::Form::Armored, input, output, passphrase);
+    } else {
+        Decrypt(input, output, passphrase);
+    }
+}
+
+std::optional<std::string> HintFor(const std::exception& e) {
+    if (const auto* damaged = dynamic_cast<const age::EDamaged*>(&e)) return damaged->Detail();
+    if (dynamic_cast<const age::EArmor*>(&e)) {
+        return "copie el texto entero, desde «-----BEGIN AGE ENCRYPTED FILE-----» hasta «-----END AGE ENCRYPTED "
+               "FILE-----», sin cambiar, quitar ni añadir nada";
+    }
+    if (dynamic_cast<const age::ENoPassphraseStanza*>(&e)) {
+        return "un texto cifrado con «age -r» o «age -R» se descifra con «age -d -i ARCHIVO», con la identidad "
+               "(la clave privada) de uno de sus destinatarios";
+    }
+    if (dynamic_cast<const age::EWrongPassphrase*>(&e)) {
+        return "la clave debe ser exactamente la que se usó al cifrar, con sus mayúsculas, acentos y espacios";
+    }
+    return std::nullopt;
+}
+
+}  // namespace velvarin::cli

@@ -1,0 +1,31 @@
+// velvarin-cli's side of the age format: telling an age text from a legacy
+// one, encrypting and decrypting it a piece at a time, and the hint that
+// follows an age failure.
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "cli/Input.h"
+#include "cli/Options.h"
+#include "cli/Output.h"
+#include "cli/Secret.h"
+
+namespace velvarin::cli {
+
+// Whether the text to decrypt is age (armored or binary) rather than
+// Velvarin's own format, from its first bytes; Read gives them again.
+bool IsAgeText(Input& input);
+
+// Encrypts (in `mode` Binary: binary age, else armored) or decrypts the text
+// with the passphrase, its bytes as they are, a piece at a time from any
+// input: memory stays flat whatever the size. A decrypted chunk reaches the
+// output only once it has passed its check; a failure after some chunks
+// leaves them written (standard output) or nothing at all (a file).
+void TransformAge(Command command, Mode mode, Input& input, Output& output, const Secret& passphrase);
+
+// A second line for the failure `e`, where one helps.
+std::optional<std::string> HintFor(const std::exception& e);
+
+}  // namespace velvarin::cli
