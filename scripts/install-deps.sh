@@ -10,8 +10,8 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-dejavu-core
   # the window's font (metric-compatible with Arial) and Qt's own texts in Spanish
   fonts-liberation2 qt6-translations-l10n
-  # tests: unit, oracle, window under a real X server
-  libgtest-dev libgmock-dev zlib1g-dev openssl xvfb xauth xdotool xclip imagemagick x11-utils
+  # tests: unit, oracle, the age program to read and write with, window under a real X server
+  libgtest-dev libgmock-dev zlib1g-dev openssl age xvfb xauth xdotool xclip imagemagick x11-utils
   # tests: validators of the desktop file and AppStream data, llvm-rc for the Windows resources
   desktop-file-utils appstream llvm-14
   # benchmarks, fuzzing and sanitizers

@@ -184,8 +184,8 @@ std::vector<std::string> TemporaryFolder::Names() const {
     return names;
 }
 
-TerminalSession::TerminalSession(std::vector<std::string> args, Environment environment) {
-    Argv argv(kCliPath, args, environment);
+TerminalSession::TerminalSession(std::vector<std::string> args, Environment environment, const std::string& program) {
+    Argv argv(program, args, environment);
     Check(openpty(&master_, &slave_, nullptr, nullptr, nullptr) == 0, "openpty");
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     pid_ = fork();

@@ -63,11 +63,12 @@ private:
     std::string path_;
 };
 
-// velvarin-cli with a pseudo-terminal as its controlling terminal and its
-// standard streams.
+// velvarin-cli (or another program) with a pseudo-terminal as its
+// controlling terminal and its standard streams.
 class TerminalSession {
 public:
-    TerminalSession(std::vector<std::string> args, Environment environment = {});
+    TerminalSession(std::vector<std::string> args, Environment environment = {},
+                    const std::string& program = kCliPath);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
