@@ -26,7 +26,8 @@ if(UNIX AND NOT APPLE)
   install(FILES "${CMAKE_CURRENT_BINARY_DIR}/velvarin.metainfo.xml"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 endif()
-# The programs install themselves next to their targets (velvarin in app/, velvarin-cli in cli/).
+# The programs install themselves next to their targets (velvarin in app/, velvarin-cli in cli/),
+# the manual pages theirs in doc/.
 
 # --- Debian package ---------------------------------------------------------------------------
 
@@ -49,26 +50,38 @@ set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+# The licence and the package's history, where Debian looks for them: the copyright in its
+# machine-readable form, the history compressed with no time stamp in the gzip header.
+if(UNIX AND NOT APPLE)
+  set(_velvarin_doc_dir "${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME}")
+  configure_file("${_velvarin_app_dir}/debian/copyright" "${CMAKE_CURRENT_BINARY_DIR}/copyright" @ONLY)
+  configure_file("${_velvarin_app_dir}/debian/changelog.in" "${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian" @ONLY)
+  execute_process(COMMAND gzip -9 -n -f "${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian" COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES "${CMAKE_CURRENT_BINARY_DIR}/copyright" "${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz"
+          DESTINATION "${_velvarin_doc_dir}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link come from dpkg-shlibdeps (package dpkg-dev) when it is there.
 # Qt loads its plugins at run time, where no linker sees them: the SVG plugins that draw the
-# glyphs and the icon are named by hand (the X11 platform plugin comes with libqt6gui6), and so is
-# the window's font, which Qt finds through fontconfig.
+# glyphs and the icon are named by hand (the X11 platform plugin comes with libqt6gui6), and so are
+# the Wayland platform plugin and the window's font, which Qt finds through fontconfig.
+set(_velvarin_runtime_plugins "libqt6svg6 (>= 6.4), qt6-wayland (>= 6.4), fonts-liberation2")
 find_program(VELVARIN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 mark_as_advanced(VELVARIN_DPKG_SHLIBDEPS)
 if(VELVARIN_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6 (>= 6.4), fonts-liberation2")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${_velvarin_runtime_plugins}")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), fonts-liberation2")
+      "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), ${_velvarin_runtime_plugins}")
   if(TARGET velvarin_age)
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libssl3 (>= 3.0)")  # libcrypto, for the age format
   endif()
 endif()
-# Qt's own dialog texts (buttons, the save dialog) in Spanish.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Qt's own dialog texts (buttons, the save dialog) in Spanish, and the desktop's own save dialog
+# through the XDG portal.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-xdgdesktopportal-platformtheme")
 
 include(CPack)
 

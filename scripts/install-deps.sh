@@ -8,12 +8,17 @@ packages=(
   g++ cmake ninja-build pkg-config libssl-dev
   # window
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-dejavu-core
+  # the window on Wayland, and the desktop's own save dialog through the XDG portal
+  qt6-wayland qt6-xdgdesktopportal-platformtheme
   # the window's font (metric-compatible with Arial) and Qt's own texts in Spanish
   fonts-liberation2 qt6-translations-l10n
   # tests: unit, oracle, the age program to read and write with, window under a real X server
   libgtest-dev libgmock-dev zlib1g-dev openssl age xvfb xauth xdotool xclip imagemagick x11-utils
-  # tests: validators of the desktop file and AppStream data, llvm-rc for the Windows resources
-  desktop-file-utils appstream llvm-14
+  # tests: the window on a headless Wayland compositor, and what a screen reader reads (AT-SPI)
+  weston libweston-10-dev at-spi2-core dbus python3-gi gir1.2-atspi-2.0
+  # packaging: manual pages, the Debian package and its checks, validators of the desktop file
+  # and AppStream data, llvm-rc for the Windows resources, the shell completion's helpers
+  scdoc dpkg-dev lintian desktop-file-utils appstream llvm-14 bash-completion
   # benchmarks, fuzzing and sanitizers
   libbenchmark-dev clang libclang-rt-14-dev lld hyperfine time
 )
