@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/Application.h"
+#include "app/DesktopDialogs.h"
 #include "app/Hardening.h"
 #include "ui/Appearance.h"
 #include "ui/DefaultErrorDisplay.h"
@@ -30,8 +31,11 @@ void CentreOnScreen(QWidget& window) {
     }
 }
 
-// The toolkit's own texts (the save dialog, the text boxes' menus) in Spanish.
+// The toolkit's own texts (the save dialog, the text boxes' menus) in Spanish,
+// and its dates and sizes written the Spanish way, whatever the user's locale:
+// the window is Spanish.
 void InstallSpanishTranslations(QApplication& app) {
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -66,8 +70,11 @@ int RunVelvarin(int argc, char** argv) {
     }
     KeepMemoryPrivate();
 
+    ui::UseWholeDevicePixelRatios();
+    const DesktopDialogs desktopDialogs;
     ui::QtDialogs dialogs;
     Application app(argc, argv, dialogs);
+    desktopDialogs.ApplicationCreated();
     RegisterIcons();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velvarin.svg")));
     QApplication::setStyle(new ui::WindowStyle);

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <QWidgetItem>
 #include <algorithm>
+#include <cmath>
 
 namespace velvarin::ui {
 
@@ -27,7 +28,8 @@ QRect AnchoredRect(const QRect& design, Anchors anchors, QSize designParent, QSi
     return QRect(x, y, std::max(0, w), std::max(0, h));
 }
 
-AnchorLayout::AnchorLayout(QWidget* parent, QSize designSize) : QLayout(parent), designSize_(designSize) {
+AnchorLayout::AnchorLayout(QWidget* parent, QSize designSize, qreal scale)
+    : QLayout(parent), scale_(scale), designSize_(ToScale(QRect(QPoint(), designSize)).size()) {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);
     // No minimum or maximum size is forced on the parent.
@@ -38,16 +40,24 @@ AnchorLayout::~AnchorLayout() {
     for (const Entry& entry : entries_) delete entry.item;
 }
 
+QRect AnchorLayout::ToScale(const QRect& design) const {
+    // Edges, not sizes, are rounded, so that neighbours stay neighbours.
+    const auto at = [this](int v) { return static_cast<int>(std::lround(v * scale_)); };
+    return QRect(QPoint(at(design.left()), at(design.top())),
+                 QPoint(at(design.left() + design.width()) - 1, at(design.top() + design.height()) - 1));
+}
+
 void AnchorLayout::Place(QWidget* widget, const QRect& design, Anchors anchors) {
-    Add(widget, design, anchors, Rule::Anchored);
+    Add(widget, ToScale(design), anchors, Rule::Anchored);
 }
 
 void AnchorLayout::PlaceAlongBottom(QWidget* widget, int height) {
-    Add(widget, QRect(0, designSize_.height() - height, designSize_.width(), height), {}, Rule::AlongBottom);
+    const int scaled = ToScale(QRect(0, 0, 1, height)).height();
+    Add(widget, QRect(0, designSize_.height() - scaled, designSize_.width(), scaled), {}, Rule::AlongBottom);
 }
 
 void AnchorLayout::PlaceAutoSized(QWidget* widget, QPoint designTopLeft) {
-    Add(widget, QRect(designTopLeft, QSize()), kLeftTop, Rule::AutoSized);
+    Add(widget, QRect(ToScale(QRect(designTopLeft, QSize(1, 1))).topLeft(), QSize()), kLeftTop, Rule::AutoSized);
 }
 
 void AnchorLayout::Add(QWidget* widget, const QRect& design, Anchors anchors, Rule rule) {

@@ -26,7 +26,9 @@ QRect AnchoredRect(const QRect& design, Anchors anchors, QSize designParent, QSi
 class AnchorLayout final : public QLayout {
 public:
     // `parent` gets this layout; `designSize` is its size in the layout.
-    AnchorLayout(QWidget* parent, QSize designSize);
+    // Design places and sizes are multiplied by `scale` (LayoutScale) as
+    // they are added; every edge lands on a whole pixel.
+    AnchorLayout(QWidget* parent, QSize designSize, qreal scale = 1.0);
     ~AnchorLayout() override;
 
     // Adds a child at its design place with its anchors.
@@ -57,7 +59,10 @@ private:
     };
     void Add(QWidget* widget, const QRect& design, Anchors anchors, Rule rule);
 
-    QSize designSize_;
+    QRect ToScale(const QRect& design) const;
+
+    qreal scale_;
+    QSize designSize_;  // at the layout's scale
     QVector<Entry> entries_;
 };
 

@@ -1,12 +1,25 @@
 #include "ui/Dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+#include "ui/Appearance.h"
+#include "ui/NameOnlyFileIcons.h"
 
 namespace velvarin::ui {
 
 namespace {
+
+// A box is a window of its own, which does not take the font of the window
+// that opened it.
+void UseWindowFont(QMessageBox& box) { box.setFont(WindowFont()); }
 
 // The one button of both boxes: the default button and the cancel button,
 // so that Enter and Escape press it too.
@@ -26,6 +39,7 @@ void Reactivate(QWidget* parent) {
 }  // namespace
 
 void ConfigureInformationBox(QMessageBox& box, const QString& text) {
+    UseWindowFont(box);
     box.setIcon(QMessageBox::Information);
     box.setWindowTitle(QStringLiteral("Información"));
     box.setText(text);
@@ -34,6 +48,7 @@ void ConfigureInformationBox(QMessageBox& box, const QString& text) {
 }
 
 void ConfigureErrorBox(QMessageBox& box, const QString& caption, const QString& text) {
+    UseWindowFont(box);
     box.setIcon(QMessageBox::Critical);
     box.setWindowTitle(caption);
     box.setText(text);
@@ -41,19 +56,95 @@ void ConfigureErrorBox(QMessageBox& box, const QString& caption, const QString& 
     SetOnlyButton(box);
 }
 
+namespace {
+
+// Qt's own dialog writes its dates in the format of the user's locale, which
+// need not be Spanish; this writes them the Spanish way, as the rest of the
+// program speaks.
+class SpanishDates final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const auto* files = qobject_cast<const QFileSystemModel*>(index.model())) {
+            option->text = QLocale(QLocale::Spanish, QLocale::Spain).toString(files->lastModified(index), QLocale::ShortFormat);
+        }
+    }
+};
+
+constexpr int kDateColumn = 3;
+
+// What the save and open dialogs share. Qt's own dialog, where the desktop
+// has none, lists a folder without opening its files and opens wide enough
+// that its side bar and columns show whole.
+void ConfigureFileDialog(QFileDialog& dialog, const QStringList& filters) {
+    dialog.setIconProvider(FileDialogIcons());
+    dialog.setNameFilters(filters);
+    dialog.setSizeGripEnabled(true);
+    const QFontMetrics metrics(dialog.font());
+    dialog.resize(metrics.averageCharWidth() * 150, metrics.height() * 32);
+    if (auto* sideBar = dialog.findChild<QWidget*>(QStringLiteral("sidebar"))) {
+        sideBar->setMinimumWidth(metrics.averageCharWidth() * 20);
+    }
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        details->setItemDelegateForColumn(kDateColumn, new SpanishDates(details));
+        QHeaderView* header = details->header();
+        header->setMinimumSectionSize(metrics.averageCharWidth() * 8);
+        // Size, type and date show whole; the name takes what is left.
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        header->setStretchLastSection(false);
+    }
+}
+
+}  // namespace
+
 void ConfigureSaveFileDialog(QFileDialog& dialog, const SaveFileRequest& request) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Qt's own dialog appends the default suffix before it asks about
-    // replacing a file, so the question is asked of the file that is written.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setNameFilters(request.filters);
+    ConfigureFileDialog(dialog, request.filters);
     dialog.selectNameFilter(request.selectedFilter.isEmpty() ? request.filters.value(0) : request.selectedFilter);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    dialog.setSizeGripEnabled(true);
+    // The suffix is appended once the dialog is closed (WithDefaultSuffix):
+    // desktop dialogs would append it only after they asked about replacing
+    // the name without it.
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
 }
+
+void ConfigureOpenFileDialog(QFileDialog& dialog, const OpenFileRequest& request) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    ConfigureFileDialog(dialog, request.filters);
+    if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);
+}
+
+QString WithDefaultSuffix(const QString& chosen, const QString& suffix) {
+    const QFileInfo info(chosen);
+    if (suffix.isEmpty() || chosen.isEmpty() || !info.suffix().isEmpty() || info.isDir()) return chosen;
+    return chosen + u'.' + suffix;
+}
+
+namespace {
+
+// Asked when the name with its suffix names a file the dialog did not ask about.
+bool AskReplace(QWidget* parent, const QString& fileName) {
+    QMessageBox box(parent);
+    UseWindowFont(box);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(QStringLiteral("Guardar como"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QStringLiteral("%1 ya existe.\n¿Desea reemplazarlo?").arg(QDir::toNativeSeparators(fileName)));
+    QPushButton* yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+}  // namespace
 
 void QtDialogs::Inform(QWidget* parent, const QString& text) {
     QMessageBox box(parent);
@@ -63,12 +154,22 @@ void QtDialogs::Inform(QWidget* parent, const QString& text) {
 }
 
 std::optional<SaveFileChoice> QtDialogs::AskSaveFile(QWidget* parent, const SaveFileRequest& request) {
-    QFileDialog dialog(parent);
-    ConfigureSaveFileDialog(dialog, request);
-    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    Reactivate(parent);
-    if (!accepted) return std::nullopt;
-    return SaveFileChoice{dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
+    SaveFileRequest asked = request;
+    for (;;) {
+        QFileDialog dialog(parent);
+        ConfigureSaveFileDialog(dialog, asked);
+        const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+        Reactivate(parent);
+        if (!accepted) return std::nullopt;
+        const QString chosen = dialog.selectedFiles().constFirst();
+        const QString fileName = WithDefaultSuffix(chosen, asked.defaultSuffix);
+        if (fileName == chosen || !QFileInfo::exists(fileName) || AskReplace(parent, fileName)) {
+            return SaveFileChoice{fileName, dialog.selectedNameFilter()};
+        }
+        // Not that one: the dialog opens again on the name.
+        asked.fileName = fileName;
+        asked.selectedFilter = dialog.selectedNameFilter();
+    }
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& caption, const QString& text) {
@@ -76,6 +177,15 @@ void QtDialogs::ShowError(QWidget* parent, const QString& caption, const QString
     ConfigureErrorBox(box, caption, text);
     box.exec();
     Reactivate(parent);
+}
+
+std::optional<QString> QtDialogs::AskOpenFile(QWidget* parent, const OpenFileRequest& request) {
+    QFileDialog dialog(parent);
+    ConfigureOpenFileDialog(dialog, request);
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    Reactivate(parent);
+    if (!accepted) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace velvarin::ui

@@ -25,6 +25,11 @@ struct SaveFileChoice {
     QString filter;
 };
 
+struct OpenFileRequest {
+    QStringList filters;  // name filters, the first one the default
+    QString folder;       // where the dialog opens; empty for the current folder
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -39,6 +44,10 @@ public:
 
     // An error box with the stop icon and one OK button.
     virtual void ShowError(QWidget* parent, const QString& caption, const QString& text) = 0;
+
+    // The open-file dialog: an existing file's full path, or nothing when the
+    // user cancels.
+    virtual std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) = 0;
 };
 
 // The dialogs a user sees.
@@ -47,11 +56,20 @@ public:
     void Inform(QWidget* parent, const QString& text) override;
     std::optional<SaveFileChoice> AskSaveFile(QWidget* parent, const SaveFileRequest& request) override;
     void ShowError(QWidget* parent, const QString& caption, const QString& text) override;
+    std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) override;
 };
 
-// How QtDialogs sets up its dialogs before it runs them.
+// How QtDialogs sets up its dialogs before it runs them. The file dialogs are
+// the desktop's own where it has one, and Qt's own otherwise.
 void ConfigureInformationBox(QMessageBox& box, const QString& text);
 void ConfigureErrorBox(QMessageBox& box, const QString& caption, const QString& text);
 void ConfigureSaveFileDialog(QFileDialog& dialog, const SaveFileRequest& request);
+void ConfigureOpenFileDialog(QFileDialog& dialog, const OpenFileRequest& request);
+
+// The name a save dialog's choice is written under: `suffix` appended when the
+// chosen name has none. Desktop dialogs ask before replacing the name that
+// they return, which may lack the suffix, so the caller asks again when this
+// name differs and exists.
+QString WithDefaultSuffix(const QString& chosen, const QString& suffix);
 
 }  // namespace velvarin::ui

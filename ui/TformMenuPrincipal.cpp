@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -21,10 +22,13 @@
 #include "ui/AnchorLayout.h"
 #include "ui/Appearance.h"
 #include "ui/BoxText.h"
+#include "ui/Clipboard.h"
 #include "ui/DefaultErrorDisplay.h"
 #include "ui/Dialogs.h"
 #include "ui/LinkLabel.h"
+#include "ui/OpenedFile.h"
 #include "ui/SaveDialog.h"
+#include "ui/TextBox.h"
 #include "ui/TextFile.h"
 
 // Resources of a static library are registered by name, outside any namespace.
@@ -46,7 +50,7 @@ constexpr Anchors kRightBottom = Qt::RightEdge | Qt::BottomEdge;
 
 struct Glyph {
     const char* resource;
-    QSize size;  // drawn at its own size, never scaled
+    QSize size;  // drawn at its own size, times the layout's scale
 };
 constexpr Glyph kCopyGlyph{":/glyphs/copiar.svg", {17, 17}};
 constexpr Glyph kSaveGlyph{":/glyphs/guardar.svg", {16, 16}};
@@ -96,8 +100,11 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
                         const Glyph& glyph) {
     auto* button = new QPushButton(QIcon(QLatin1String(glyph.resource)), caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setIconSize(glyph.size);
+    const qreal scale = LayoutScale();
+    button->setIconSize({Scaled(glyph.size.width(), scale), Scaled(glyph.size.height(), scale)});
     button->setToolTip(hint);
+    // A screen reader reads the caption as the name and the hint after it.
+    button->setAccessibleDescription(hint);
     button->setToolTipDuration(2500);
     button->setCursor(Qt::PointingHandCursor);
     // Enter clicks the button that has the focus, as Space does; no button
@@ -107,7 +114,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 }
 
 QPlainTextEdit* MakeTextBox(QWidget* parent, const char* name) {
-    auto* box = new QPlainTextEdit(parent);
+    auto* box = new TextBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -132,11 +139,13 @@ QString CharacterNotInCodePage(const EUnrepresentableCharacter& e) {
     return QStringLiteral("el carácter %1").arg(QString::fromStdString(DescribeCharacter(e.codePoint)));
 }
 
+// The key is masked, and the prompt keeps it so: it gives the character's
+// place, never the character.
 QString KeyCharacterPrompt(const EUnrepresentableCharacter& e) {
     return QStringLiteral(
-               "La clave contiene %1, que no existe en Windows-1252, el juego de caracteres de los textos "
-               "cifrados. Escriba la clave sin ese carácter.")
-        .arg(CharacterNotInCodePage(e));
+               "La clave contiene, en la posición %1, un carácter que no existe en Windows-1252, el juego de "
+               "caracteres de los textos cifrados. Escriba la clave sin ese carácter.")
+        .arg(e.position);
 }
 
 // How a prompt names a text that holds such a character, and what for.
@@ -191,7 +200,7 @@ TformMenuPrincipal::TformMenuPrincipal(Dialogs& dialogs, QWidget* parent) : QWid
     setFont(WindowFont());
     BuildLayout();
     ConnectHandlers();
-    resize(kClientSize);
+    resize(Scaled(kClientSize.width(), LayoutScale()), Scaled(kClientSize.height(), LayoutScale()));
     // The first tab stop has the focus when the window first becomes active.
     opAlgoritmoAES->setFocus();
 }
@@ -199,7 +208,8 @@ TformMenuPrincipal::TformMenuPrincipal(Dialogs& dialogs, QWidget* parent) : QWid
 void TformMenuPrincipal::BuildLayout() {
     // Created in the layout's order; each control's place is given in pixels
     // from its parent's top-left corner, at 96 pixels per inch.
-    auto* window = new AnchorLayout(this, kClientSize);
+    const qreal scale = LayoutScale();
+    auto* window = new AnchorLayout(this, kClientSize, scale);
 
     Label14 = new LinkLabel(QStringLiteral("Más aplicaciones y nuevas versiones en ") + WebHost(), this);
     Label14->setObjectName(QStringLiteral("Label14"));
@@ -211,7 +221,7 @@ void TformMenuPrincipal::BuildLayout() {
 
     GroupBox1 = MakeGroupBox(this, "GroupBox1", QStringLiteral("Algoritmo de cifrado "));
     window->Place(GroupBox1, {{8, 8}, kGroupBox1Size}, kLeftTopRight);
-    auto* group1 = new AnchorLayout(GroupBox1, kGroupBox1Size);
+    auto* group1 = new AnchorLayout(GroupBox1, kGroupBox1Size, scale);
     opAlgoritmoAES = new QRadioButton(QStringLiteral("AES-256 con codificación base64"), GroupBox1);
     opAlgoritmoAES->setObjectName(QStringLiteral("opAlgoritmoAES"));
     opAlgoritmoAES->setChecked(true);
@@ -222,7 +232,7 @@ void TformMenuPrincipal::BuildLayout() {
 
     GroupBox2 = MakeGroupBox(this, "GroupBox2", QStringLiteral("Clave y texto a cifrar / descifrar "));
     window->Place(GroupBox2, {{8, 73}, kGroupBox2Size}, kAll);
-    auto* group2 = new AnchorLayout(GroupBox2, kGroupBox2Size);
+    auto* group2 = new AnchorLayout(GroupBox2, kGroupBox2Size, scale);
     Label1 = MakeLabel(GroupBox2, "Label1", QStringLiteral("Clave"));
     group2->PlaceAutoSized(Label1, {8, 32});
     Label2 = MakeLabel(GroupBox2, "Label2", QStringLiteral("Texto a cifrar / descifrar"));
@@ -260,9 +270,11 @@ void TformMenuPrincipal::BuildLayout() {
 
     GroupBox3 = MakeGroupBox(this, "GroupBox3", QStringLiteral("Resultado "));
     window->Place(GroupBox3, {{8, 339}, kGroupBox3Size}, kLeftRightBottom);
-    auto* group3 = new AnchorLayout(GroupBox3, kGroupBox3Size);
+    auto* group3 = new AnchorLayout(GroupBox3, kGroupBox3Size, scale);
     mTextoResultado = MakeTextBox(GroupBox3, "mTextoResultado");
-    group3->Place(mTextoResultado, {8, 18, 649, 146}, kAll);
+    // Below the group's frame line, as the other groups' first controls are
+    // (styles draw that line under the caption, not through it).
+    group3->Place(mTextoResultado, {8, 24, 649, 140}, kAll);
     bCopiarTextoCifrado =
         MakeButton(GroupBox3, "bCopiarTextoCifrado", QStringLiteral("C&opiar"),
                    QStringLiteral("Copia el contenido del resultado al portapapeles de Windows"), kCopyGlyph);
@@ -275,6 +287,8 @@ void TformMenuPrincipal::BuildLayout() {
                          QStringLiteral("Cierra esta aplicación"), kCloseGlyph);
     group3->Place(bCerrar, {536, 168, 121, 29}, kRightBottom);
 
+    DescribeForScreenReaders();
+
     dlGuardar = new SaveDialog(dialogs_, this);
     dlGuardar->setObjectName(QStringLiteral("dlGuardar"));
 
@@ -285,6 +299,33 @@ void TformMenuPrincipal::BuildLayout() {
                               bCopiarTextoCifrado,    bGuardarTextoResultado, bCerrar};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    }
+}
+
+void TformMenuPrincipal::DescribeForScreenReaders() {
+    // The key field and the input box take their names from the labels
+    // beside them; without a label a control inside a group box would be
+    // named after the group.
+    Label1->setBuddy(txtClave);
+    Label2->setBuddy(mTextoCifrarDescifrar);
+    // The captions' trailing blanks and the note's arrows are not read out.
+    const std::pair<QWidget*, const char*> names[] = {
+        {GroupBox1, "Algoritmo de cifrado"},
+        {GroupBox2, "Clave y texto a cifrar / descifrar"},
+        {GroupBox3, "Resultado"},
+        {mTextoResultado, "Resultado"},
+        {Label3, "La clave es necesaria para cifrar y descifrar el texto"},
+    };
+    for (const auto& [widget, name] : names) widget->setAccessibleName(QString::fromUtf8(name));
+    const std::pair<QWidget*, const char*> descriptions[] = {
+        {opAlgoritmoAES, "El algoritmo con el que se cifra y se descifra; es el único"},
+        {txtClave, "Hasta 32 caracteres. La clave es necesaria para cifrar y descifrar el texto"},
+        {mTextoCifrarDescifrar, "El texto que se cifra, o el texto cifrado que se descifra"},
+        {mTextoResultado, "El resultado de cifrar o descifrar"},
+        {Label14, "Abre la página web en el navegador"},
+    };
+    for (const auto& [widget, description] : descriptions) {
+        widget->setAccessibleDescription(QString::fromUtf8(description));
     }
 }
 
@@ -302,6 +343,15 @@ void TformMenuPrincipal::ConnectHandlers() {
     bind(bGuardarTextoResultado, &QPushButton::clicked, &TformMenuPrincipal::bGuardarTextoResultadoClick);
     bind(bCerrar, &QPushButton::clicked, &TformMenuPrincipal::bCerrarClick);
     bind(static_cast<LinkLabel*>(Label14), &LinkLabel::clicked, &TformMenuPrincipal::Label14Click);
+
+    for (QPlainTextEdit* box : {mTextoCifrarDescifrar, mTextoResultado}) {
+        auto* textBox = static_cast<TextBox*>(box);
+        connect(textBox, &TextBox::openFileRequested, this,
+                [this, box] { RunShowingFailures(dialogs_, this, [this, box] { OpenFileInto(box); }); });
+        connect(textBox, &TextBox::filesDropped, this, [this, box](const QStringList& paths) {
+            RunShowingFailures(dialogs_, this, [this, box, &paths] { DropFilesOn(box, paths); });
+        });
+    }
 }
 
 void TformMenuPrincipal::bCerrarClick() { close(); }
@@ -364,7 +414,7 @@ void TformMenuPrincipal::CopyBox(QPlainTextEdit* box) {
     const QString text = BoxTextOf(*box);
     // An empty box copies nothing: the clipboard keeps what it held.
     if (text.isEmpty()) return;
-    QGuiApplication::clipboard()->setText(text);
+    CopyBoxText(text);
 }
 
 void TformMenuPrincipal::SaveBox(QPlainTextEdit* box) {
@@ -380,6 +430,37 @@ void TformMenuPrincipal::SaveBox(QPlainTextEdit* box) {
     if (!dlGuardar->Execute(this)) return;
     WaitCursor wait;
     WriteTextFile(dlGuardar->FileName(), bytes);
+}
+
+void TformMenuPrincipal::OpenFileInto(QPlainTextEdit* box) {
+    // The dialog opens where the last file was opened or saved.
+    const QString last = lastOpenedFile_.isEmpty() ? dlGuardar->FileName() : lastOpenedFile_;
+    const auto path = dialogs_.AskOpenFile(this, {dlGuardar->Filters(), last.isEmpty() ? QString() : QFileInfo(last).path()});
+    if (!path) return;
+    lastOpenedFile_ = *path;
+    LoadFileInto(box, *path);
+}
+
+void TformMenuPrincipal::DropFilesOn(QPlainTextEdit* box, const QStringList& paths) {
+    if (paths.size() > 1) {
+        Prompt(QStringLiteral("Suelte los archivos de uno en uno: un recuadro de texto muestra un solo archivo."), box);
+        return;
+    }
+    LoadFileInto(box, paths.constFirst());
+}
+
+void TformMenuPrincipal::LoadFileInto(QPlainTextEdit* box, const QString& path) {
+    OpenedFile opened;
+    {
+        WaitCursor wait;
+        opened = ReadTextFile(path);
+    }
+    if (opened.refusal != FileRefusal::None) {
+        Prompt(RefusalPrompt(opened.refusal, path), box);
+        return;
+    }
+    box->setPlainText(opened.text);
+    box->setFocus(Qt::OtherFocusReason);
 }
 
 void TformMenuPrincipal::Prompt(const QString& text, QWidget* focusAfterwards) {

@@ -66,14 +66,19 @@ private:
     static const Operation kDecrypt;
 
     void BuildLayout();
+    void DescribeForScreenReaders();
     void ConnectHandlers();
     void RunOperation(const Operation& operation);
     void CopyBox(QPlainTextEdit* box);
     void SaveBox(QPlainTextEdit* box);
+    void OpenFileInto(QPlainTextEdit* box);
+    void DropFilesOn(QPlainTextEdit* box, const QStringList& paths);
+    void LoadFileInto(QPlainTextEdit* box, const QString& path);
     void Prompt(const QString& text, QWidget* focusAfterwards);
     void PromptAtCharacter(const QString& text, QPlainTextEdit* box, const QString& boxText, std::size_t position);
 
     Dialogs& dialogs_;
+    QString lastOpenedFile_;  // where the open dialog starts next time
 };
 
 }  // namespace velvarin::ui

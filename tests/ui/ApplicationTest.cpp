@@ -5,6 +5,7 @@
 
 #include "FakeDialogs.h"
 #include "app/Application.h"
+#include "app/DesktopDialogs.h"
 #include "app/Startup.h"
 #include "charset/Windows1252.h"
 #include "error/Error.h"
@@ -105,6 +106,28 @@ private slots:
     void applicationTitle() {
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Velvarin"));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("velvarin"));
+    }
+
+    // The desktop's own file dialogs through the XDG portal on GNOME and KDE,
+    // unless the user chose a platform theme.
+    void portalThemeOnGnomeAndKde_data() {
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::addColumn<QByteArray>("theme");
+        QTest::newRow("GNOME") << QByteArray("GNOME") << QByteArray() << QByteArray("xdgdesktopportal");
+        QTest::newRow("Ubuntu's GNOME") << QByteArray("ubuntu:GNOME") << QByteArray() << QByteArray("xdgdesktopportal");
+        QTest::newRow("KDE") << QByteArray("KDE") << QByteArray() << QByteArray("xdgdesktopportal");
+        QTest::newRow("XFCE") << QByteArray("XFCE") << QByteArray() << QByteArray();
+        QTest::newRow("none") << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("the user's choice") << QByteArray("GNOME") << QByteArray("gtk3") << QByteArray();
+        QTest::newRow("a name that only contains one") << QByteArray("GNOME-Flashback-X") << QByteArray()
+                                                       << QByteArray();
+    }
+    void portalThemeOnGnomeAndKde() {
+        QFETCH(QByteArray, desktop);
+        QFETCH(QByteArray, chosen);
+        QFETCH(QByteArray, theme);
+        QCOMPARE(app::PortalThemeFor(desktop, chosen), theme);
     }
 
     void startUpFailureIsReported() {

@@ -1,13 +1,26 @@
 // The dialogs as a user sees them: their settings, and the keys that close them.
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMimeDatabase>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
+#include "ui/Appearance.h"
 #include "ui/Dialogs.h"
+#include "ui/NameOnlyFileIcons.h"
 #include "ui/SaveDialog.h"
 
 using namespace velvarin::ui;
@@ -28,6 +41,40 @@ void CheckOnlyButtonIsAceptar(const QMessageBox& box) {
     QCOMPARE(box.escapeButton(), button);
 }
 
+// Ends the test process with a message should it still be alive after
+// `seconds`, so that a hang shows as a failure, not as a test that never ends.
+class Watchdog {
+public:
+    Watchdog(int seconds, const char* what)
+        : thread_([this, seconds, what] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::seconds(seconds), [this] { return finished_; })) {
+                  std::fprintf(stderr, "FAIL: %s did not finish within %d s\n", what, seconds);
+                  std::_Exit(1);
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 }  // namespace
 
 class DialogsTest : public QObject {
@@ -46,7 +93,7 @@ private slots:
         QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(dialog.nameFilters(), request.filters);
         QCOMPARE(dialog.selectedNameFilter(), request.filters[0]);
-        QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
+        QVERIFY(dialog.defaultSuffix().isEmpty());  // appended once the dialog is closed
         QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
         QVERIFY(!dialog.testOption(QFileDialog::ReadOnly));
     }
@@ -58,7 +105,8 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::newRow("with extension") << "notas.txt" << "notas.txt";
         QTest::newRow("other extension") << "notas.md" << "notas.md";
-        QTest::newRow("without extension") << "notas" << "notas.txt";
+        // The suffix is appended after the dialog, which returns the name as typed.
+        QTest::newRow("without extension") << "notas" << "notas";
     }
     void saveDialogProposesTheLastChoice() {
         QFETCH(QString, typed);
@@ -73,9 +121,112 @@ private slots:
         QCOMPARE(dialog.selectedFiles(), QStringList{dir.filePath(chosen)});
     }
 
+    // The name the file is written under, and the question asked where a
+    // desktop dialog did not ask about that name.
+    void defaultSuffix_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "/d/notas" << "/d/notas.txt";
+        QTest::newRow("with extension") << "/d/notas.txt" << "/d/notas.txt";
+        QTest::newRow("other extension") << "/d/notas.md" << "/d/notas.md";
+        QTest::newRow("dot in the folder only") << "/d.x/notas" << "/d.x/notas.txt";
+        QTest::newRow("hidden file") << "/d/.notas" << "/d/.notas";
+    }
+    void defaultSuffix() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QCOMPARE(WithDefaultSuffix(chosen, QStringLiteral("txt")), written);
+        QCOMPARE(WithDefaultSuffix(chosen, QString()), chosen);
+    }
+
+    // A name chosen without extension whose ".txt" file exists: the user is
+    // asked, and "No" brings the dialog back on that name.
+    void replacingTheSuffixedFileIsAsked() {
+        QTemporaryDir dir;
+        WriteFile(dir.filePath(QStringLiteral("notas.txt")), "antes");
+        SaveFileRequest request = FirstRequest();
+        request.fileName = dir.filePath(QStringLiteral("notas"));
+        QStringList seen;  // what each dialog showed, in order
+        const auto answer = [&](bool yes) {
+            auto* modal = QApplication::activeModalWidget();
+            if (auto* file = qobject_cast<QFileDialog*>(modal)) {
+                seen << QStringLiteral("dialog: ") + QFileInfo(file->selectedFiles().value(0)).fileName();
+                if (seen.size() > 3) return file->reject();
+                static_cast<QDialog*>(file)->accept();  // as the "Guardar" button does
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                seen << QStringLiteral("question");
+                for (QAbstractButton* b : box->buttons()) {
+                    if (box->buttonRole(b) == (yes ? QMessageBox::YesRole : QMessageBox::NoRole)) return b->click();
+                }
+            }
+        };
+        // Each answer is given from an event of its own: the dialog's own
+        // question opens inside the call that accepts it.
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, [&] {
+            const bool yes = seen.size() >= 3;
+            QTimer::singleShot(0, [&answer, yes] { answer(yes); });
+        });
+        driver.start(50);
+        QtDialogs dialogs;
+        const auto choice = dialogs.AskSaveFile(nullptr, request);
+        driver.stop();
+        QCOMPARE(seen, (QStringList{QStringLiteral("dialog: notas"), QStringLiteral("question"),
+                                    QStringLiteral("dialog: notas.txt"), QStringLiteral("question")}));
+        QVERIFY(choice);
+        QCOMPARE(choice->fileName, dir.filePath(QStringLiteral("notas.txt")));
+    }
+
+    // A folder can hold files whose reading never ends; the dialog lists it
+    // from the names alone, stays responsive and closes.
+    void fileDialogNeverReadsTheFilesItLists() {
+        QTemporaryDir dir;
+        const QByteArray silentPipe = QFile::encodeName(dir.filePath(QStringLiteral("tuberia")));
+        QCOMPARE(mkfifo(silentPipe.constData(), 0600), 0);  // opening it waits for a writer
+        const QByteArray heldPipe = QFile::encodeName(dir.filePath(QStringLiteral("registro")));
+        QCOMPARE(mkfifo(heldPipe.constData(), 0600), 0);
+        const int writer = open(heldPipe.constData(), O_RDWR);  // reading it waits for data
+        QVERIFY(writer >= 0);
+        // Its bytes say PDF, its name nothing: only reading could tell.
+        WriteFile(dir.filePath(QStringLiteral("documento")), "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n");
+        WriteFile(dir.filePath(QStringLiteral("notas.txt")), "hola");
+
+        {
+            Watchdog watchdog(30, "listing and closing the file dialog");
+            auto dialog = std::make_unique<QFileDialog>();
+            ConfigureOpenFileDialog(*dialog, {FirstRequest().filters, dir.path()});
+            dialog->setViewMode(QFileDialog::Detail);
+            dialog->selectNameFilter(FirstRequest().filters[1]);
+            dialog->show();
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            QVERIFY(model);
+            QCOMPARE(model->iconProvider(), static_cast<QAbstractFileIconProvider*>(FileDialogIcons()));
+            // The pipes are system files, which the dialog does not list.
+            const auto typeOf = [&](const char* name) {
+                return model->type(model->index(dir.filePath(QLatin1String(name))));
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(!typeOf("documento").isEmpty() && !typeOf("notas.txt").isEmpty(), 5000);
+            const QMimeDatabase types;
+            QCOMPARE(typeOf("documento"), types.mimeTypeForName(QStringLiteral("application/octet-stream")).comment());
+            QCOMPARE(typeOf("notas.txt"), types.mimeTypeForName(QStringLiteral("text/plain")).comment());
+
+            // The window's events still flow while the dialog shows the folder.
+            QElapsedTimer clock;
+            clock.start();
+            bool ticked = false;
+            QTimer::singleShot(0, [&] { ticked = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(ticked, 1000);
+            QVERIFY(clock.elapsed() < 1000);
+            dialog->reject();
+            dialog.reset();  // waits for the thread that lists the folder
+        }
+        close(writer);
+    }
+
     void informationBox() {
         QMessageBox box;
         ConfigureInformationBox(box, QStringLiteral("Debe introducir el texto a cifrar."));
+        QCOMPARE(box.font(), WindowFont());
         QCOMPARE(box.windowTitle(), QStringLiteral("Información"));
         QCOMPARE(box.icon(), QMessageBox::Information);
         QCOMPARE(box.text(), QStringLiteral("Debe introducir el texto a cifrar."));
@@ -85,6 +236,7 @@ private slots:
     void errorBox() {
         QMessageBox box;
         ConfigureErrorBox(box, QStringLiteral("Velvarin"), QStringLiteral("Stream read error."));
+        QCOMPARE(box.font(), WindowFont());
         QCOMPARE(box.windowTitle(), QStringLiteral("Velvarin"));
         QCOMPARE(box.icon(), QMessageBox::Critical);
         QCOMPARE(box.text(), QStringLiteral("Stream read error."));

@@ -22,6 +22,9 @@ public:
     // The user's answers to the next save dialogs; an answer without a file
     // name, or none left, cancels.
     QList<velvarin::ui::SaveFileChoice> saveAnswers;
+    QList<velvarin::ui::OpenFileRequest> openRequests;
+    // The files the user picks in the next open dialogs; none left cancels.
+    QStringList openAnswers;
     // Runs while a dialog is open, as the user looks at it.
     std::function<void()> whileOpen;
 
@@ -45,5 +48,14 @@ public:
         if (whileOpen) whileOpen();
     }
 
-    bool Untouched() const { return prompts.isEmpty() && errors.isEmpty() && saveRequests.isEmpty(); }
+    std::optional<QString> AskOpenFile(QWidget*, const velvarin::ui::OpenFileRequest& request) override {
+        openRequests << request;
+        if (whileOpen) whileOpen();
+        if (openAnswers.isEmpty()) return std::nullopt;
+        return openAnswers.takeFirst();
+    }
+
+    bool Untouched() const {
+        return prompts.isEmpty() && errors.isEmpty() && saveRequests.isEmpty() && openRequests.isEmpty();
+    }
 };

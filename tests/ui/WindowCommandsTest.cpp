@@ -1,5 +1,6 @@
 // The eight commands of the main window, with its dialogs answered by a fake.
 #include <QClipboard>
+#include <QMimeData>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -222,11 +223,14 @@ private slots:
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<QString>("focusAfterwards");
         QTest::addColumn<QString>("selected");
-        const QString keyPrompt = QStringLiteral(
-            "La clave contiene el carácter «ő» (U+0151), que no existe en Windows-1252, el juego de caracteres de "
-            "los textos cifrados. Escriba la clave sin ese carácter.");
-        QTest::newRow("in the key") << "bCifrar" << "cl\u0151ve" << "hola" << keyPrompt << "txtClave" << "";
-        QTest::newRow("key before text") << "bDescrifrar" << "\u0151" << "\u0151" << keyPrompt << "txtClave" << "";
+        // The key is masked: the prompt gives the place, never the character.
+        const auto keyPrompt = [](int position) {
+            return QStringLiteral("La clave contiene, en la posición %1, un carácter que no existe en Windows-1252, "
+                                  "el juego de caracteres de los textos cifrados. Escriba la clave sin ese carácter.")
+                .arg(position);
+        };
+        QTest::newRow("in the key") << "bCifrar" << "cl\u0151ve" << "hola" << keyPrompt(3) << "txtClave" << "";
+        QTest::newRow("key before text") << "bDescrifrar" << "\u0151" << "\u0151" << keyPrompt(1) << "txtClave" << "";
         QTest::newRow("in the text to encrypt")
             << "bCifrar" << "clave" << "línea 1\nmás \u0151 aquí"
             << QStringLiteral("El texto a cifrar contiene el carácter «ő» (U+0151) en la línea 2, columna 5, que no "
@@ -318,24 +322,36 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("secret");  // kept out of clipboard managers' history
         QTest::newRow("input") << "bCopiarTextoCifrar" << "mTextoCifrarDescifrar" << "dos\nlíneas € "
-                               << "dos\nlíneas € ";
+                               << "dos\nlíneas € " << true;
         QTest::newRow("result, no-break space kept")
-            << "bCopiarTextoCifrado" << "mTextoResultado" << "a\u00A0b\n" << "a\u00A0b\n";
+            << "bCopiarTextoCifrado" << "mTextoResultado" << "a\u00A0b\n" << "a\u00A0b\n" << true;
         QTest::newRow("empty box leaves the clipboard")
-            << "bCopiarTextoCifrado" << "mTextoResultado" << "" << "antes";
+            << "bCopiarTextoCifrado" << "mTextoResultado" << "" << "antes" << false;
+        const QString encrypted = EncryptedBoxText("hola", "clave");
+        QTest::newRow("encrypted result") << "bCopiarTextoCifrado" << "mTextoResultado" << encrypted << encrypted
+                                          << false;
+        QTest::newRow("encrypted input, to decrypt")
+            << "bCopiarTextoCifrar" << "mTextoCifrarDescifrar" << encrypted << encrypted << false;
+        const QString base64Word = QStringLiteral("SG9sYQ==");  // Base64, but no length header and blocks
+        QTest::newRow("Base64 that is no encrypted text")
+            << "bCopiarTextoCifrado" << "mTextoResultado" << base64Word << base64Word << true;
     }
     void copyPutsTheWholeBoxOnTheClipboard() {
         QFETCH(QString, button);
         QFETCH(QString, box);
         QFETCH(QString, text);
         QFETCH(QString, clipboard);
+        QFETCH(bool, secret);
         auto* edit = window_->findChild<QPlainTextEdit*>(box);
         edit->setPlainText(text);
         QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
         Focus(window_->txtClave);
         ButtonNamed(button)->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
+                 secret ? QByteArray("secret") : QByteArray());
         const QTextCursor selection = edit->textCursor();
         QCOMPARE(selection.selectionStart(), 0);
         QCOMPARE(selection.selectionEnd(), edit->document()->characterCount() - 1);

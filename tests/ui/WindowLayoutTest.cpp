@@ -47,7 +47,7 @@ const Place kPlaces[] = {
     {"bCifrar", "GroupBox2", {486, 216, 75, 29}},
     {"bDescrifrar", "GroupBox2", {582, 216, 75, 29}},
     {"GroupBox3", "formMenuPrincipal", {8, 339, 665, 203}},
-    {"mTextoResultado", "GroupBox3", {8, 18, 649, 146}},
+    {"mTextoResultado", "GroupBox3", {8, 24, 649, 140}},
     {"bCopiarTextoCifrado", "GroupBox3", {8, 168, 75, 29}},
     {"bGuardarTextoResultado", "GroupBox3", {104, 168, 75, 29}},
     {"bCerrar", "GroupBox3", {536, 168, 121, 29}},
@@ -161,7 +161,7 @@ private slots:
                                           << QList<QRect>{{8, 8, 765, 56},     {32, 25, 201, 17},  {8, 73, 765, 301},
                                                           {39, 29, 322, 21},   {8, 80, 749, 182},  {8, 266, 75, 29},
                                                           {104, 266, 75, 29},  {586, 266, 75, 29}, {682, 266, 75, 29},
-                                                          {8, 389, 765, 203},  {8, 18, 749, 146},  {8, 168, 75, 29},
+                                                          {8, 389, 765, 203},  {8, 24, 749, 140},  {8, 168, 75, 29},
                                                           {104, 168, 75, 29},  {636, 168, 121, 29}, {0, 596, 780, 15}};
         // Smaller than designed: the stretching controls shrink down to
         // nothing, and the others overlap.
@@ -169,7 +169,7 @@ private slots:
                                             << QList<QRect>{{8, 8, 265, 56},    {32, 25, 201, 17},  {8, 73, 265, 0},
                                                             {39, 29, 322, 21},  {8, 80, 249, 0},    {8, -35, 75, 29},
                                                             {104, -35, 75, 29}, {86, -35, 75, 29},  {182, -35, 75, 29},
-                                                            {8, 39, 265, 203},  {8, 18, 249, 146},  {8, 168, 75, 29},
+                                                            {8, 39, 265, 203},  {8, 24, 249, 140},  {8, 168, 75, 29},
                                                             {104, 168, 75, 29}, {136, 168, 121, 29}, {0, 246, 280, 15}};
     }
     void resizeMovesAndStretchesByAnchors() {
@@ -212,7 +212,7 @@ private slots:
         QTRY_VERIFY(w.height() > 561 && w.width() > 680);
         const int dw = w.width() - 680, dh = w.height() - 561;
         QCOMPARE(w.mTextoCifrarDescifrar->size(), QSize(649 + dw, 132 + dh));
-        QCOMPARE(w.mTextoResultado->size(), QSize(649 + dw, 146));
+        QCOMPARE(w.mTextoResultado->size(), QSize(649 + dw, 140));
         QCOMPARE(w.GroupBox3->geometry().bottom() + 1, w.height() - 15 - 4);
         QCOMPARE(w.GroupBox2->width() - w.bDescrifrar->geometry().right() - 1, 8);
         QCOMPARE(w.GroupBox3->width() - w.bCerrar->geometry().right() - 1, 8);
