@@ -3,7 +3,8 @@
 # real key events, encrypts with Alt+I, copies the result with Alt+O, and gets
 # the same encrypted text as velvarin-cli gives; then pastes it into the input
 # box, decrypts with Alt+D and gets the text back; Alt+E closes with exit
-# code 0.
+# code 0. The plain texts go to the clipboard marked secret for clipboard
+# managers, the encrypted one unmarked.
 #   end-to-end.sh VELVARIN VELVARIN_CLI      (run with DISPLAY set, see with-xvfb.sh)
 set -euo pipefail
 source "$(dirname "$0")/x11-helpers.sh"
@@ -16,6 +17,14 @@ text=$'Hola, año nuevo: ¿qué tal?\n€ 100 — «comillas» y “otras”\nú
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# What the clipboard's owner marks for clipboard managers: "secret" keeps the
+# entry out of their history; empty when there is no such mark.
+clipboard_hint() {
+  if xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx x-kde-passwordManagerHint; then
+    xclip -o -selection clipboard -t x-kde-passwordManagerHint
+  fi
+}
 
 # Presses the keys $1 (a copy command among them) and prints what they put on
 # the clipboard; tries again while the clipboard stays as it was.
@@ -56,9 +65,11 @@ for _ in 1 2 3; do
   [[ $typed == "$text" ]] && break
 done
 [[ $typed == "$text" ]] || fail "the text did not arrive as typed: $typed"
+[[ $(clipboard_hint) == secret ]] || fail "the copied plain text is not marked secret"
 
 xdotool key --delay 50 alt+i
 copied_by alt+o >"$work/window" || fail "Alt+O copied nothing"
+[[ -z $(clipboard_hint) ]] || fail "the copied encrypted text is marked secret"
 
 printf '%s' "$text" | VELVARIN_CLAVE="$key" "$cli" cifrar | tr -d '\r' >"$work/cli"
 cmp "$work/window" "$work/cli" || fail "the window's result differs from velvarin-cli's: $(cat "$work/window")"
@@ -67,6 +78,7 @@ cmp "$work/window" "$work/cli" || fail "the window's result differs from velvari
 printf '%s' "$(cat "$work/window")" | xclip -selection clipboard -i >/dev/null 2>&1
 xdotool key --delay 50 ctrl+a ctrl+v alt+d
 decrypted=$(copied_by alt+o) || fail "the decrypted text was not copied"
+[[ $(clipboard_hint) == secret ]] || fail "the copied decrypted text is not marked secret"
 [[ $decrypted == "$text" ]] || fail "decrypted: $decrypted"
 
 xdotool key --delay 50 alt+e
