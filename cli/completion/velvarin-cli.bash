@@ -1,5 +1,5 @@
-# bash completion for velvarin-cli: its two commands, its options, and file
-# names where a file is expected.
+# bash completion for velvarin-cli: its two commands, its options, the
+# formats, and file names where a file is expected.
 
 _velvarin_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]}
@@ -9,6 +9,10 @@ _velvarin_cli() {
     case $prev in
         -o | --salida | -k | --clave-archivo)
             _velvarin_cli_files "$cur"
+            return
+            ;;
+        --formato)
+            COMPREPLY=($(compgen -W 'velvarin age' -- "$cur"))
             return
             ;;
     esac
@@ -24,7 +28,10 @@ _velvarin_cli() {
     done
 
     if ((!ended)) && [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '-o --salida -k --clave-archivo --binario -h --help --version' -- "$cur"))
+        local options='-o --salida -k --clave-archivo --binario -h --help --version'
+        # The format is chosen when encrypting; decrypting tells it by itself.
+        [[ $command == descifrar ]] || options+=' --formato'
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
     elif [[ -z $command ]]; then
         COMPREPLY=($(compgen -W 'cifrar descifrar' -- "$cur"))
     else

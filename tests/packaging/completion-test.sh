@@ -33,7 +33,10 @@ run_cases() {
   completes 'velvarin-cli des' descifrar
   completes 'velvarin-cli --bin' --binario
   completes 'velvarin-cli cifrar --s' --salida
-  completes 'velvarin-cli cifrar -' -o --salida -k --clave-archivo --binario -h --help --version
+  completes 'velvarin-cli cifrar -' -o --salida -k --clave-archivo --binario -h --help --version --formato
+  completes 'velvarin-cli descifrar -' -o --salida -k --clave-archivo --binario -h --help --version
+  completes 'velvarin-cli cifrar --formato ' velvarin age
+  completes 'velvarin-cli cifrar --formato a' age
   completes 'velvarin-cli cifrar -o not' notas.txt
   completes 'velvarin-cli descifrar --clave-archivo ot' otro
   completes 'velvarin-cli cifrar con' 'con espacio.txt'
