@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -11,14 +12,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
+#include <QThread>
 #include <QUrl>
 
 #include "charset/Windows1252.h"
 #include "envelope/Envelope.h"
 #include "error/Error.h"
+#include "ui/AgeText.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Appearance.h"
 #include "ui/BoxText.h"
@@ -57,6 +61,17 @@ constexpr Glyph kSaveGlyph{":/glyphs/guardar.svg", {16, 16}};
 constexpr Glyph kEncryptGlyph{":/glyphs/cifrar.svg", {23, 23}};
 constexpr Glyph kDecryptGlyph{":/glyphs/descifrar.svg", {13, 13}};
 constexpr Glyph kCloseGlyph{":/glyphs/cerrar.svg", {17, 22}};
+
+// The legacy format takes a key's first 32 characters; age takes it whole.
+constexpr int kLegacyKeyLength = 32;
+constexpr int kAgeKeyLength = 32767;  // QLineEdit's own limit
+
+constexpr char kNotTextPrompt[] =
+    "El texto descifrado no es un texto que la ventana pueda mostrar (no es UTF-8, o contiene bytes cero): "
+    "puede que sea un archivo. Descífrelo con velvarin-cli, que lo escribe tal cual.";
+constexpr char kLoneSurrogatePrompt[] =
+    "%1 contiene un carácter Unicode incompleto (un sustituto suelto), que no existe en UTF-8. "
+    "Quítelo para poder %2.";
 
 // Shows the wait cursor for as long as it lives.
 class WaitCursor {
@@ -173,6 +188,7 @@ QString TextCharacterPrompt(const CharacterPromptWording& wording, const QString
 }  // namespace
 
 struct TformMenuPrincipal::Operation {
+    bool encrypts;
     std::string (*run)(std::string text, std::string key);
     const char* missingKey;
     const char* missingText;
@@ -180,6 +196,7 @@ struct TformMenuPrincipal::Operation {
 };
 
 const TformMenuPrincipal::Operation TformMenuPrincipal::kEncrypt{
+    true,
     &CifrarCadena,
     "Debe introducir la clave para la encriptación, la misma que utilizará para desencriptar.",
     "Debe introducir el texto a cifrar.",
@@ -187,6 +204,7 @@ const TformMenuPrincipal::Operation TformMenuPrincipal::kEncrypt{
 };
 
 const TformMenuPrincipal::Operation TformMenuPrincipal::kDecrypt{
+    false,
     &DescifrarCadena,
     "Debe introducir la clave de desencriptación, la misma que utilizó para encriptar.",
     "Debe introducir el texto a descifrar.",
@@ -225,10 +243,14 @@ void TformMenuPrincipal::BuildLayout() {
     opAlgoritmoAES = new QRadioButton(QStringLiteral("AES-256 con codificación base64"), GroupBox1);
     opAlgoritmoAES->setObjectName(QStringLiteral("opAlgoritmoAES"));
     opAlgoritmoAES->setChecked(true);
-    // A lone radio button in no group could be clicked off.
+    group1->Place(opAlgoritmoAES, {32, 25, 201, 17}, kLeftTop);
+    opAlgoritmoAge = new QRadioButton(QStringLiteral("&age con contraseña (scrypt, autenticado)"), GroupBox1);
+    opAlgoritmoAge->setObjectName(QStringLiteral("opAlgoritmoAge"));
+    group1->Place(opAlgoritmoAge, {257, 25, 260, 17}, kLeftTop);
+    opAlgoritmoAge->setVisible(AgeAvailable());  // a build without libcrypto has no age
     auto* algorithms = new QButtonGroup(GroupBox1);
     algorithms->addButton(opAlgoritmoAES);
-    group1->Place(opAlgoritmoAES, {32, 25, 201, 17}, kLeftTop);
+    algorithms->addButton(opAlgoritmoAge);
 
     GroupBox2 = MakeGroupBox(this, "GroupBox2", QStringLiteral("Clave y texto a cifrar / descifrar "));
     window->Place(GroupBox2, {{8, 73}, kGroupBox2Size}, kAll);
@@ -243,7 +265,7 @@ void TformMenuPrincipal::BuildLayout() {
 
     txtClave = new QLineEdit(GroupBox2);
     txtClave->setObjectName(QStringLiteral("txtClave"));
-    txtClave->setMaxLength(32);
+    txtClave->setMaxLength(kLegacyKeyLength);
     txtClave->setEchoMode(QLineEdit::Password);
     auto* keyStyle = new WindowStyle;
     keyStyle->setParent(txtClave);
@@ -286,6 +308,14 @@ void TformMenuPrincipal::BuildLayout() {
     bCerrar = MakeButton(GroupBox3, "bCerrar", QStringLiteral("C&errar aplicación"),
                          QStringLiteral("Cierra esta aplicación"), kCloseGlyph);
     group3->Place(bCerrar, {536, 168, 121, 29}, kRightBottom);
+    // Between the buttons, while scrypt works: the time it takes shows.
+    pbOcupado = new QProgressBar(GroupBox3);
+    pbOcupado->setObjectName(QStringLiteral("pbOcupado"));
+    pbOcupado->setRange(0, 0);
+    pbOcupado->setTextVisible(false);
+    pbOcupado->setAccessibleName(QStringLiteral("Derivando la clave con scrypt"));
+    pbOcupado->hide();
+    group3->Place(pbOcupado, {200, 174, 320, 17}, kLeftRightBottom);
 
     DescribeForScreenReaders();
 
@@ -294,7 +324,7 @@ void TformMenuPrincipal::BuildLayout() {
 
     // Encrypt and decrypt come before copy and save, though they stand to
     // their right.
-    const QWidget* order[] = {opAlgoritmoAES,         txtClave,     mTextoCifrarDescifrar, bCifrar,
+    const QWidget* order[] = {opAlgoritmoAES,         opAlgoritmoAge, txtClave,     mTextoCifrarDescifrar, bCifrar,
                               bDescrifrar,            bCopiarTextoCifrar, bGuardarTextoCD, mTextoResultado,
                               bCopiarTextoCifrado,    bGuardarTextoResultado, bCerrar};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
@@ -318,8 +348,12 @@ void TformMenuPrincipal::DescribeForScreenReaders() {
     };
     for (const auto& [widget, name] : names) widget->setAccessibleName(QString::fromUtf8(name));
     const std::pair<QWidget*, const char*> descriptions[] = {
-        {opAlgoritmoAES, "El algoritmo con el que se cifra y se descifra; es el único"},
-        {txtClave, "Hasta 32 caracteres. La clave es necesaria para cifrar y descifrar el texto"},
+        {opAlgoritmoAES, "Cifra en el formato de siempre de Velvarin, AES-256, con claves de hasta 32 caracteres"},
+        {opAlgoritmoAge, "Cifra en el formato age con contraseña, que también abre el programa age; al descifrar, "
+                         "el formato se reconoce solo"},
+        {txtClave, "Hasta 32 caracteres con AES-256; sin límite con age. La clave es necesaria para cifrar y "
+                   "descifrar el texto"},
+        {pbOcupado, "Velvarin deriva la clave con scrypt, lo que lleva unos segundos"},
         {mTextoCifrarDescifrar, "El texto que se cifra, o el texto cifrado que se descifra"},
         {mTextoResultado, "El resultado de cifrar o descifrar"},
         {Label14, "Abre la página web en el navegador"},
@@ -352,6 +386,9 @@ void TformMenuPrincipal::ConnectHandlers() {
             RunShowingFailures(dialogs_, this, [this, box, &paths] { DropFilesOn(box, paths); });
         });
     }
+
+    connect(opAlgoritmoAge, &QRadioButton::toggled, this,
+            [this](bool age) { txtClave->setMaxLength(age ? kAgeKeyLength : kLegacyKeyLength); });
 }
 
 void TformMenuPrincipal::bCerrarClick() { close(); }
@@ -385,6 +422,12 @@ void TformMenuPrincipal::RunOperation(const Operation& operation) {
         return;
     }
 
+    // age is chosen for encrypting, and told by the text itself for decrypting.
+    if (operation.encrypts ? opAlgoritmoAge->isChecked() : IsAgeText(text)) {
+        StartAgeOperation(operation, text);
+        return;
+    }
+
     KeyBytes key;
     std::string textBytes;
     // A character the format cannot carry is named, never replaced.
@@ -407,6 +450,120 @@ void TformMenuPrincipal::RunOperation(const Operation& operation) {
     // A failure leaves the result box as it was.
     const QString result = BytesToBoxText(operation.run(std::move(textBytes), key.bytes));
     mTextoResultado->setPlainText(result);
+}
+
+// What an age operation takes and gives, held apart from the window's
+// controls while its thread runs, and wiped when it goes.
+struct TformMenuPrincipal::AgeWork {
+    bool encrypt = true;
+    std::string text;
+    std::string passphrase;
+    std::string result;
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> thread;
+
+    ~AgeWork() {
+        if (thread) thread->wait();
+        Wipe(text);
+        Wipe(passphrase);
+        Wipe(result);
+    }
+
+    void Run() {
+        try {
+            RunAge(encrypt, text, passphrase, result);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        Wipe(passphrase);
+    }
+};
+
+TformMenuPrincipal::~TformMenuPrincipal() { StopAgeOperation(); }
+
+void TformMenuPrincipal::StartAgeOperation(const Operation& operation, const QString& text) {
+    if (ageWork_) return;  // one at a time
+    auto work = std::make_unique<AgeWork>();
+    work->encrypt = operation.encrypts;
+    const QString purpose = QString::fromUtf8(operation.characterPrompt.purpose);
+    std::optional<std::string> passphrase = Utf8Of(txtClave->text());
+    if (!passphrase) {
+        Prompt(QString::fromUtf8(kLoneSurrogatePrompt).arg(QStringLiteral("La clave"), purpose), txtClave);
+        return;
+    }
+    work->passphrase = std::move(*passphrase);
+    std::optional<std::string> bytes = Utf8Of(text);
+    if (!bytes) {
+        Prompt(QString::fromUtf8(kLoneSurrogatePrompt).arg(QString::fromUtf8(operation.characterPrompt.subject), purpose),
+               mTextoCifrarDescifrar);
+        return;
+    }
+    work->text = std::move(*bytes);
+
+    work->thread.reset(QThread::create([w = work.get()] { w->Run(); }));
+    connect(work->thread.get(), &QThread::finished, this, &TformMenuPrincipal::AgeOperationEnded);
+    ageWork_ = std::move(work);
+    SetBusy(true);
+    ageWork_->thread->start();
+}
+
+void TformMenuPrincipal::AgeOperationEnded() {
+    const std::unique_ptr<AgeWork> work = std::move(ageWork_);
+    if (!work) return;
+    SetBusy(false);
+    RunShowingFailures(dialogs_, this, [&] { ShowAgeOutcome(work->encrypt, work->result, work->failure); });
+    emit ageOperationFinished();
+}
+
+void TformMenuPrincipal::ShowAgeOutcome(bool encrypt, std::string& result, std::exception_ptr failure) {
+    // A failure leaves the result box as it was. One that is not age's own
+    // goes on to the default error display.
+    if (failure) {
+        const std::optional<AgePrompt> prompt = PromptForAgeFailure(failure);
+        if (!prompt) std::rethrow_exception(failure);
+        QString text = prompt->text;
+        // The legacy button's field takes 32 characters: a longer passphrase was cut.
+        if (prompt->aboutKey && opAlgoritmoAES->isChecked() && txtClave->text().size() >= kLegacyKeyLength) {
+            text += QStringLiteral(" Si la clave tiene más de 32 caracteres, elija «age con contraseña» y escríbala entera.");
+        }
+        Prompt(text, prompt->aboutKey ? static_cast<QWidget*>(txtClave) : mTextoCifrarDescifrar);
+        return;
+    }
+    if (encrypt) {
+        mTextoResultado->setPlainText(QString::fromLatin1(result.data(), static_cast<qsizetype>(result.size())));
+        return;
+    }
+    const std::optional<QString> text = BoxTextOfUtf8(result);
+    if (!text) {
+        Prompt(QString::fromUtf8(kNotTextPrompt), mTextoCifrarDescifrar);
+        return;
+    }
+    mTextoResultado->setPlainText(*text);
+}
+
+void TformMenuPrincipal::SetBusy(bool busy) {
+    // The window keeps painting and taking input; only a second operation waits.
+    bCifrar->setEnabled(!busy);
+    bDescrifrar->setEnabled(!busy);
+    pbOcupado->setVisible(busy);
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+// Waits for a running age operation and drops its outcome: the window goes.
+void TformMenuPrincipal::StopAgeOperation() {
+    if (!ageWork_) return;
+    disconnect(ageWork_->thread.get(), nullptr, this, nullptr);
+    ageWork_.reset();
+    SetBusy(false);
+}
+
+void TformMenuPrincipal::closeEvent(QCloseEvent* event) {
+    StopAgeOperation();
+    QWidget::closeEvent(event);
 }
 
 void TformMenuPrincipal::CopyBox(QPlainTextEdit* box) {
@@ -495,9 +652,11 @@ void TformMenuPrincipal::keyPressEvent(QKeyEvent* event) {
     if (qobject_cast<QAbstractButton*>(focus) && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier &&
         event->text().size() == 1) {
         const QChar letter = event->text().front().toUpper();
-        for (QPushButton* button : {bCopiarTextoCifrar, bGuardarTextoCD, bCifrar, bDescrifrar, bCopiarTextoCifrado,
-                                    bGuardarTextoResultado, bCerrar}) {
-            if (AcceleratorOf(button->text()) == letter) {
+        QAbstractButton* const buttons[] = {opAlgoritmoAge, bCopiarTextoCifrar, bGuardarTextoCD,
+                                            bCifrar,        bDescrifrar,        bCopiarTextoCifrado,
+                                            bGuardarTextoResultado, bCerrar};
+        for (QAbstractButton* button : buttons) {
+            if (button->isVisible() && AcceleratorOf(button->text()) == letter) {
                 button->animateClick();
                 return;
             }

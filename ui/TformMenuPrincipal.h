@@ -8,12 +8,15 @@
 #pragma once
 
 #include <QWidget>
+#include <exception>
+#include <memory>
 #include <string>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -26,9 +29,11 @@ class TformMenuPrincipal final : public QWidget {
     Q_OBJECT
 public:
     explicit TformMenuPrincipal(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TformMenuPrincipal() override;
 
     QGroupBox* GroupBox1;
     QRadioButton* opAlgoritmoAES;
+    QRadioButton* opAlgoritmoAge;  // the age format with a passphrase
     QGroupBox* GroupBox2;
     QLabel* Label1;
     QLineEdit* txtClave;
@@ -45,6 +50,7 @@ public:
     QPushButton* bCifrar;
     QPushButton* bDescrifrar;
     QLabel* Label3;
+    QProgressBar* pbOcupado;  // shown while an age operation runs
     SaveDialog* dlGuardar;
 
 public slots:
@@ -57,8 +63,13 @@ public slots:
     void bGuardarTextoCDClick();
     void bGuardarTextoResultadoClick();
 
+signals:
+    // An age operation has ended and its outcome is shown.
+    void ageOperationFinished();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct Operation;
@@ -69,6 +80,11 @@ private:
     void DescribeForScreenReaders();
     void ConnectHandlers();
     void RunOperation(const Operation& operation);
+    void StartAgeOperation(const Operation& operation, const QString& text);
+    void AgeOperationEnded();
+    void ShowAgeOutcome(bool encrypt, std::string& result, std::exception_ptr failure);
+    void SetBusy(bool busy);
+    void StopAgeOperation();
     void CopyBox(QPlainTextEdit* box);
     void SaveBox(QPlainTextEdit* box);
     void OpenFileInto(QPlainTextEdit* box);
@@ -79,6 +95,9 @@ private:
 
     Dialogs& dialogs_;
     QString lastOpenedFile_;  // where the open dialog starts next time
+    // The age operation running on its own thread, scrypt taking seconds.
+    struct AgeWork;
+    std::unique_ptr<AgeWork> ageWork_;
 };
 
 }  // namespace velvarin::ui

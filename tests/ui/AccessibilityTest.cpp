@@ -86,6 +86,7 @@ private slots:
         } expected[] = {
             {w.GroupBox1, QAccessible::Grouping, "Algoritmo de cifrado", ""},
             {w.opAlgoritmoAES, QAccessible::RadioButton, "AES-256 con codificación base64", nullptr},
+            {w.opAlgoritmoAge, QAccessible::RadioButton, "age con contraseña (scrypt, autenticado)", nullptr},
             {w.GroupBox2, QAccessible::Grouping, "Clave y texto a cifrar / descifrar", ""},
             {w.txtClave, QAccessible::EditableText, "Clave", nullptr},
             {w.mTextoCifrarDescifrar, QAccessible::EditableText, "Texto a cifrar / descifrar", nullptr},

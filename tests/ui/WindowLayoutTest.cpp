@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -52,6 +53,8 @@ const Place kPlaces[] = {
     {"bGuardarTextoResultado", "GroupBox3", {104, 168, 75, 29}},
     {"bCerrar", "GroupBox3", {536, 168, 121, 29}},
     {"Label14", "formMenuPrincipal", {0, 546, 680, 15}},
+    {"opAlgoritmoAge", "GroupBox1", {257, 25, 260, 17}},
+    {"pbOcupado", "GroupBox3", {200, 174, 320, 17}},
 };
 
 struct Button {
@@ -104,6 +107,8 @@ private slots:
         } members[] = {
             {"GroupBox1", w.GroupBox1, "QGroupBox", "formMenuPrincipal"},
             {"opAlgoritmoAES", w.opAlgoritmoAES, "QRadioButton", "GroupBox1"},
+            {"opAlgoritmoAge", w.opAlgoritmoAge, "QRadioButton", "GroupBox1"},
+            {"pbOcupado", w.pbOcupado, "QProgressBar", "GroupBox3"},
             {"GroupBox2", w.GroupBox2, "QGroupBox", "formMenuPrincipal"},
             {"Label1", w.Label1, "QLabel", "GroupBox2"},
             {"txtClave", w.txtClave, "QLineEdit", "GroupBox2"},
@@ -162,7 +167,8 @@ private slots:
                                                           {39, 29, 322, 21},   {8, 80, 749, 182},  {8, 266, 75, 29},
                                                           {104, 266, 75, 29},  {586, 266, 75, 29}, {682, 266, 75, 29},
                                                           {8, 389, 765, 203},  {8, 24, 749, 140},  {8, 168, 75, 29},
-                                                          {104, 168, 75, 29},  {636, 168, 121, 29}, {0, 596, 780, 15}};
+                                                          {104, 168, 75, 29},  {636, 168, 121, 29}, {0, 596, 780, 15},
+                                                          {257, 25, 260, 17},  {200, 174, 420, 17}};
         // Smaller than designed: the stretching controls shrink down to
         // nothing, and the others overlap.
         QTest::newRow("shrunk by 400, 300") << QSize(280, 261)
@@ -170,7 +176,8 @@ private slots:
                                                             {39, 29, 322, 21},  {8, 80, 249, 0},    {8, -35, 75, 29},
                                                             {104, -35, 75, 29}, {86, -35, 75, 29},  {182, -35, 75, 29},
                                                             {8, 39, 265, 203},  {8, 24, 249, 140},  {8, 168, 75, 29},
-                                                            {104, 168, 75, 29}, {136, 168, 121, 29}, {0, 246, 280, 15}};
+                                                            {104, 168, 75, 29}, {136, 168, 121, 29}, {0, 246, 280, 15},
+                                                            {257, 25, 260, 17}, {200, 174, 0, 17}};
     }
     void resizeMovesAndStretchesByAnchors() {
         QFETCH(QSize, client);
@@ -321,7 +328,13 @@ private slots:
             QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
         }
         QCOMPARE(accelerators.size(), std::size(kButtons));
+        // The age button's letter is its own too.
+        QCOMPARE(w.opAlgoritmoAge->text(), QStringLiteral("&age con contraseña (scrypt, autenticado)"));
+        QCOMPARE(QKeySequence::mnemonic(w.opAlgoritmoAge->text()), QKeySequence(Qt::ALT | Qt::Key_A));
+        QVERIFY(!accelerators.contains(Qt::Key_A));
+        // The legacy format is checked at every start.
         QVERIFY(w.opAlgoritmoAES->isChecked());
+        QVERIFY(!w.opAlgoritmoAge->isChecked());
     }
 
     void colourfulLabels() {
@@ -357,7 +370,12 @@ private slots:
                                2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
             QVERIFY2(needed <= button->width(), b.name);
         }
-        QVERIFY(w.opAlgoritmoAES->sizeHint().width() <= w.opAlgoritmoAES->width());
+        // The two radio buttons side by side, whole, inside their group.
+        for (QRadioButton* button : {w.opAlgoritmoAES, w.opAlgoritmoAge}) {
+            QVERIFY(button->sizeHint().width() <= button->width());
+            QVERIFY(button->geometry().right() < w.GroupBox1->width() - 8);
+        }
+        QVERIFY(w.opAlgoritmoAES->geometry().right() < w.opAlgoritmoAge->x());
         QVERIFY(w.Label1->geometry().right() < w.txtClave->x());
         QVERIFY(w.Label3->geometry().right() < w.GroupBox2->width() - 8);
         QVERIFY(w.Label2->geometry().bottom() < w.mTextoCifrarDescifrar->y());
