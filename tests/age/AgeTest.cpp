@@ -3,9 +3,8 @@
 // altered text gives, down to the plain text given out before a failure.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "AgeTestSupport.h"
+#include "TestSupport.h"
 #include "age/Header.h"
 
 namespace velvarin::test {
@@ -16,12 +15,7 @@ namespace {
 constexpr int kLightWork = 1;
 constexpr std::size_t kChunk = age::kChunkBytes;
 
-std::string Plain(std::size_t size, std::uint32_t seed = 1) {
-    std::mt19937 random(seed);
-    std::string text(size, '\0');
-    for (char& c : text) c = static_cast<char>(random());
-    return text;
-}
+std::string Plain(std::size_t size) { return RandomString(size, 1); }
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "TestSupport.h"
+
 namespace velvarin::test {
 
 Outcome OutcomeNamed(std::string_view expect) {
@@ -99,13 +101,7 @@ std::string Sha256Hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 15];
-    }
-    return hex;
+    return ToHex(digest, size);
 }
 
 const std::string* AgeVector::Field(const std::string& key) const {

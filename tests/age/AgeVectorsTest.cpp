@@ -5,6 +5,7 @@
 #include <set>
 
 #include "AgeTestSupport.h"
+#include "TestSupport.h"
 #include "age/GivenFileKey.h"
 
 namespace velvarin::test {
@@ -15,12 +16,6 @@ namespace {
 std::vector<std::size_t> PieceSizesFor(const AgeVector& vector) {
     if (vector.file.size() < 100000) return {0, 1, 4099};
     return {0, 4099};
-}
-
-std::vector<std::uint8_t> FromHex(std::string_view hex) {
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
-    return bytes;
 }
 
 void ExpectRun(const AgeVector& vector, const DecryptRun& run, Outcome expected) {
@@ -74,7 +69,7 @@ TEST(AgeVectors, EveryFileKeyVectorGivesItsOutcomeThroughTheHeaderMacAndPayloadC
         const std::string* fileKey = vector.Field("file key");
         if (!fileKey) continue;
         ++seen;
-        const std::vector<std::uint8_t> key = FromHex(*fileKey);
+        const Bytes key = FromHex(*fileKey);
         for (const std::size_t piece : PieceSizesFor(vector)) {
             SCOPED_TRACE(vector.name + ", pieces of " + std::to_string(piece));
             age::Decryptor decryptor(age::Decryptor::GivenFileKey{key});
