@@ -57,7 +57,8 @@ public:
     void Feed(std::string_view piece);
 
     // Decodes on into `out`, at most `room` bytes (room >= 3), and returns how
-    // many it wrote; 0 once the piece is used up or the text is rejected.
+    // many it gave; 0 once the piece is used up or the text is rejected. The
+    // rest of the room may be overwritten.
     std::size_t Next(std::uint8_t* out, std::size_t room);
 
     // After the last piece: checks how the text ends and writes the last

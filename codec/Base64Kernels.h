@@ -19,7 +19,8 @@ using EncodeLinesFunction = char* (*)(const std::uint8_t* in, std::size_t lines,
 // `out`. Stops before the first run that holds anything else (white space,
 // "=", any other character) or that the text cuts short, so that the scalar
 // decoder takes that stretch. Moves `text` past what it decoded and returns
-// the number of lines.
+// the number of lines. It may write anywhere in the room of `maxLines` lines:
+// the bytes past the lines it returns are left undefined.
 using DecodeLinesFunction = std::size_t (*)(const char*& text, const char* end, std::uint8_t* out,
                                             std::size_t maxLines);
 
@@ -30,6 +31,10 @@ char* Avx2EncodeLines(const std::uint8_t* in, std::size_t lines, char* out);
 std::size_t Avx2DecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines);
 char* Avx512VbmiEncodeLines(const std::uint8_t* in, std::size_t lines, char* out);
 std::size_t Avx512VbmiDecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines);
+#endif
+#if VELVARIN_ARM64_KERNELS
+char* NeonEncodeLines(const std::uint8_t* in, std::size_t lines, char* out);
+std::size_t NeonDecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines);
 #endif
 
 // The functions of the path in use; the decoder's is null on the scalar path.
