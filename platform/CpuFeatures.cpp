@@ -10,6 +10,13 @@
 #else
 #include <cpuid.h>
 #endif
+#elif defined(__aarch64__) || defined(_M_ARM64)
+#define VELVARIN_ARM64 1
+#if defined(__linux__)
+#include <sys/auxv.h>
+#elif defined(_WIN32)
+#include <windows.h>
+#endif
 #endif
 
 namespace velvarin {
@@ -73,6 +80,31 @@ CpuFeatures Detect() {
     f.avx2 = avx && avx2 && ymmSaved;
     f.vaes512 = f.aesNi && avx512f && vaes && zmmSaved;
     f.avx512Vbmi = avx512f && avx512bw && avx512vbmi && zmmSaved;
+    return f;
+}
+
+#elif VELVARIN_ARM64
+
+CpuFeatures Detect() {
+    CpuFeatures f;
+#if defined(__linux__)
+    // The bits of the kernel's AT_HWCAP word (asm/hwcap.h), spelled out so
+    // that no kernel header is needed.
+    constexpr unsigned long kHwcapAsimd = 1ul << 1;
+    constexpr unsigned long kHwcapAes = 1ul << 3;
+    const unsigned long hwcap = getauxval(AT_HWCAP);
+    f.neon = (hwcap & kHwcapAsimd) != 0;
+    f.armAes = (hwcap & kHwcapAes) != 0;
+#elif defined(__APPLE__)
+    // Every ARM64 processor Apple ships has both.
+    f.neon = true;
+    f.armAes = true;
+#elif defined(_WIN32)
+    f.neon = true;  // required of every ARM64 Windows machine
+    f.armAes = IsProcessorFeaturePresent(PF_ARM_V8_CRYPTO_INSTRUCTIONS_AVAILABLE) != 0;
+#else
+    f.neon = true;  // part of the ARM64 base architecture; AES unknown, so left out
+#endif
     return f;
 }
 

@@ -21,17 +21,40 @@ packages=(
   scdoc dpkg-dev lintian desktop-file-utils appstream llvm-14 bash-completion
   # benchmarks, fuzzing and sanitizers
   libbenchmark-dev clang libclang-rt-14-dev lld hyperfine time
+  # the ARM64 build (cmake/aarch64-linux-gnu.cmake), its tests run under qemu
+  g++-aarch64-linux-gnu qemu-user
+)
+# Libraries of another architecture, from Debian's multiarch archive.
+foreign_architectures=(arm64)
+foreign_packages=(
+  # the ARM64 build's oracle and libcrypto, its test framework, and the C++
+  # run-time its programs load under qemu
+  libssl-dev:arm64 libgtest-dev:arm64 libstdc++6:arm64
 )
 
+# What is installed, as "name:architecture", read once. A name without an
+# architecture means this machine's own (or none, for "all" packages).
+native=$(dpkg --print-architecture)
+declare -A installed=()
+while read -r name arch status; do
+  [[ "$status" == "installed" ]] && installed["$name:$arch"]=1
+done < <(dpkg-query -W -f='${Package} ${Architecture} ${db:Status-Status}\n' 2>/dev/null)
+
 missing=()
-for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+for p in "${packages[@]}" "${foreign_packages[@]}"; do
+  if [[ "$p" == *:* ]]; then
+    [[ -n "${installed[$p]:-}" ]] || missing+=("$p")
+  else
+    [[ -n "${installed[$p:$native]:-}${installed[$p:all]:-}" ]] || missing+=("$p")
+  fi
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then as_root=(sudo); fi
+for arch in "${foreign_architectures[@]}"; do
+  dpkg --print-foreign-architectures | grep -qx "$arch" || "${as_root[@]}" dpkg --add-architecture "$arch"
+done
 echo "Instalando: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

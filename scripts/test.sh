@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Velvarin and runs every test: once in the
 # normal build (build/), once under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/), then each fuzz target briefly.
+# UndefinedBehaviorSanitizer (build-asan/), the core and velvarin-cli's once
+# more built for ARM64 and run under qemu (build-arm64/), then each fuzz
+# target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -21,6 +23,16 @@ ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 900
+
+# The ARM64 build: the core, velvarin-cli and their tests, cross-compiled and
+# run under qemu-aarch64. Left out there: the tests labelled "heavy" (a
+# gibibyte through the cipher, minutes when every instruction is emulated)
+# and "native" (they watch the program as a process of this machine's kernel,
+# and the emulator stands between); the normal build runs them.
+cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
+cmake --build build-arm64 -j "$jobs"
+ctest --test-dir build-arm64 -j "$jobs" --output-on-failure --timeout 900 -LE "heavy|native"
 
 # Each fuzz target over its seed corpus and for some seconds more.
 if command -v clang++ >/dev/null; then
