@@ -81,16 +81,16 @@ void RegisterSize(const Size& size) {
         AddRatio("Base64 decode " + std::string(size.name) + " (" + CodecPathName(path) + ") / memcpy", decode, anchor);
     }
 
-    // The forms that hand over fresh memory, on the fastest path.
+    // The forms that hand over fresh memory, on the path the program starts on.
     const std::string encodeNew = std::string("Base64Encode/new string/") + size.name;
     const std::string decodeNew = std::string("Base64Decode/own buffer/") + size.name;
     Register(encodeNew, bytes, [bytes](benchmark::State& state) {
-        SetCodecPath(SupportedCodecPaths().back());
+        SetCodecPath(PreferredCodecPath());
         const std::uint8_t* data = Bytes(bytes);
         for (auto _ : state) benchmark::DoNotOptimize(Base64Encode(data, bytes));
     });
     Register(decodeNew, bytes, [bytes](benchmark::State& state) {
-        SetCodecPath(SupportedCodecPaths().back());
+        SetCodecPath(PreferredCodecPath());
         ReusedSink sink(ScratchBuffer(bytes, 2));
         const auto& text = EncodedText(bytes);
         for (auto _ : state) Base64Decode(text, sink);

@@ -30,7 +30,7 @@ const std::string& EncryptedText(std::size_t bytes) {
 
 void FastestPaths() {
     SetCipherPath(SupportedCipherPaths().back());
-    SetCodecPath(SupportedCodecPaths().back());
+    SetCodecPath(PreferredCodecPath());
 }
 
 void RegisterSize(const Size& size) {

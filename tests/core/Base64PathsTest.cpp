@@ -186,11 +186,11 @@ TEST_P(AgainstScalar, DecodesTextsInPiecesAlike) {
     }
 }
 
-TEST(CodecPaths, ScalarIsAlwaysThereAndTheFastestIsInUse) {
+TEST(CodecPaths, ScalarIsAlwaysThereAndThePreferredIsInUse) {
     const auto paths = SupportedCodecPaths();
     ASSERT_FALSE(paths.empty());
     EXPECT_EQ(paths.front(), CodecPath::Scalar);
-    EXPECT_EQ(paths.back(), ActiveCodecPath());
+    EXPECT_EQ(ActiveCodecPath(), PreferredCodecPath());
     EXPECT_STREQ(CodecPathName(CodecPath::Avx512Vbmi), "AVX-512 VBMI");
 }
 

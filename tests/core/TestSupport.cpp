@@ -129,6 +129,8 @@ std::string TestName(CodecPath path) {
             return "Avx2";
         case CodecPath::Avx512Vbmi:
             return "Avx512Vbmi";
+        case CodecPath::Neon:
+            return "Neon";
     }
     return "Unknown";
 }
