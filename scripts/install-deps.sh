@@ -27,9 +27,9 @@ packages=(
 # Libraries of another architecture, from Debian's multiarch archive.
 foreign_architectures=(arm64)
 foreign_packages=(
-  # the ARM64 build's oracle and libcrypto, its test framework, and the C++
-  # run-time its programs load under qemu
-  libssl-dev:arm64 libgtest-dev:arm64 libstdc++6:arm64
+  # the ARM64 build: libcrypto (the tests' oracle, the age format), zlib and
+  # the test framework, and the C++ run-time its programs load under qemu
+  libssl-dev:arm64 libgtest-dev:arm64 libstdc++6:arm64 zlib1g-dev:arm64
 )
 
 # What is installed, as "name:architecture", read once. A name without an
