@@ -13,23 +13,9 @@ constexpr std::size_t kLookAhead = 2048;
 // How much is read, and written, at a time.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
-// A buffer on the heap that is wiped before it is freed: it holds plain text.
-class WipedPiece {
-public:
-    WipedPiece() : data_(new char[kPieceBytes]) {}
-    ~WipedPiece() { WipeBytes(data_.get(), kPieceBytes); }
-    WipedPiece(const WipedPiece&) = delete;
-    WipedPiece& operator=(const WipedPiece&) = delete;
-    char* Data() { return data_.get(); }
-    std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(data_.get()); }
-
-private:
-    std::unique_ptr<char[]> data_;
-};
-
-void Encrypt(age::Form form, Input& input, Output& output, const Secret& passphrase) {
+void Encrypt(age::Form form, Input& input, Output& output, const SecretBytes& passphrase) {
     age::Encryptor encryptor(passphrase.View(), form);
-    WipedPiece plain;
+    SecretBytes plain(kPieceBytes);  // plain text
     std::unique_ptr<char[]> text(new char[kPieceBytes]);
     const auto drain = [&] {
         while (const std::size_t n = encryptor.Next(text.get(), kPieceBytes)) output.Write({text.get(), n});
@@ -42,10 +28,10 @@ void Encrypt(age::Form form, Input& input, Output& output, const Secret& passphr
     drain();
 }
 
-void Decrypt(Input& input, Output& output, const Secret& passphrase) {
+void Decrypt(Input& input, Output& output, const SecretBytes& passphrase) {
     age::Decryptor decryptor(passphrase.View());
     std::unique_ptr<char[]> text(new char[kPieceBytes]);
-    WipedPiece plain;
+    SecretBytes plain(kPieceBytes);  // plain text
     const auto drain = [&] {
         while (const std::size_t n = decryptor.Next(plain.Bytes(), kPieceBytes)) output.Write({plain.Data(), n});
     };
@@ -61,7 +47,7 @@ void Decrypt(Input& input, Output& output, const Secret& passphrase) {
 
 bool IsAgeText(Input& input) { return age::KindOfText(input.Peek(kLookAhead)) != age::TextKind::NotAge; }
 
-void TransformAge(Command command, Mode mode, Input& input, Output& output, const Secret& passphrase) {
+void TransformAge(Command command, Mode mode, Input& input, Output& output, const SecretBytes& passphrase) {
     if (command == Command::Cifrar) {
         Encrypt(mode == Mode::Binary ? age::Form::Binary : age::Form::Armored, input, output, passphrase);
     } else {

@@ -10,7 +10,7 @@
 #include "cli/Input.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
-#include "cli/Secret.h"
+#include "platform/Secret.h"
 
 namespace velvarin::cli {
 
@@ -23,7 +23,7 @@ bool IsAgeText(Input& input);
 // input: memory stays flat whatever the size. A decrypted chunk reaches the
 // output only once it has passed its check; a failure after some chunks
 // leaves them written (standard output) or nothing at all (a file).
-void TransformAge(Command command, Mode mode, Input& input, Output& output, const Secret& passphrase);
+void TransformAge(Command command, Mode mode, Input& input, Output& output, const SecretBytes& passphrase);
 
 // A second line for the failure `e`, where one helps.
 std::optional<std::string> HintFor(const std::exception& e);

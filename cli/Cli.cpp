@@ -61,19 +61,19 @@ void TransformText(const Options& options) {
     const std::unique_ptr<Output> output = OpenOutput(options.outputPath);
 #if VELVARIN_HAVE_AGE
     if (options.command == Command::Cifrar ? options.format == Format::Age : IsAgeText(input)) {
-        const Secret passphrase = ObtainKey(options.command, options.keyPath);
+        const SecretBytes passphrase = ObtainKey(options.command, options.keyPath);
         TransformAge(options.command, options.mode, input, *output, passphrase);
         output->Commit();
         return;
     }
 #endif
     if (input.IsRegularFile() && !SameFile(input.Descriptor(), output->Descriptor())) {
-        const Secret key = ObtainKey(options.command, options.keyPath);
+        const SecretBytes key = ObtainKey(options.command, options.keyPath);
         TransformFile(options.command, options.mode, input, *output, key);
     } else {
         std::string result;
         {
-            const Secret key = ObtainKey(options.command, options.keyPath);
+            const SecretBytes key = ObtainKey(options.command, options.keyPath);
             result = Transform(options.command, options.mode, input.ReadAll(), key);
         }
         output->Write(result);

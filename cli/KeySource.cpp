@@ -14,47 +14,41 @@ namespace velvarin::cli {
 
 namespace {
 
-Secret ReadKeyFile(const std::string& path) {
+SecretBytes ReadKeyFile(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) ThrowSystemError("No se puede abrir el archivo de clave " + Quote(path), errno);
-    Secret line;
-    WipedBuffer<256> buffer;
+    SecretBytes line;
+    SecretArray<char, 256> buffer;
     int error = 0;
     for (;;) {
-        const ssize_t count = read(fd, buffer.data, sizeof buffer.data);
+        const ssize_t count = read(fd, buffer.Data(), buffer.Size());
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) error = errno;
         if (count <= 0) break;
         // Only the first line counts, so the rest of the file is never read.
-        const auto* end = static_cast<const char*>(std::memchr(buffer.data, '\n', static_cast<std::size_t>(count)));
-        line.Append(buffer.data, end ? static_cast<std::size_t>(end - buffer.data) : static_cast<std::size_t>(count));
+        const auto* end = static_cast<const char*>(std::memchr(buffer.Data(), '\n', static_cast<std::size_t>(count)));
+        line.Append(buffer.Data(), end ? static_cast<std::size_t>(end - buffer.Data()) : static_cast<std::size_t>(count));
         if (end) break;
     }
     close(fd);
     if (error != 0) ThrowSystemError("No se puede leer el archivo de clave " + Quote(path), error);
-    if (!line.Empty() && line.View().back() == '\r') line.Truncate(line.View().size() - 1);
+    if (!line.Empty() && line.View().back() == '\r') line.Resize(line.Size() - 1);
     return line;
 }
 
-Secret CopyOf(const char* value) {
-    Secret key;
-    key.Append(value, std::strlen(value));
-    return key;
-}
-
-void RefuseEmpty(const Secret& key, Command command) {
+void RefuseEmpty(const SecretBytes& key, Command command) {
     if (!key.Empty()) return;
     throw Error(command == Command::Cifrar
                     ? "Debe introducir la clave para la encriptación, la misma que utilizará para desencriptar."
                     : "Debe introducir la clave de desencriptación, la misma que utilizó para encriptar.");
 }
 
-Secret AskOnTerminal(Command command) {
+SecretBytes AskOnTerminal(Command command) {
     try {
-        Secret key = ReadHiddenLine("Clave: ");
+        SecretBytes key = ReadHiddenLine("Clave: ");
         RefuseEmpty(key, command);
         if (command == Command::Cifrar) {
-            const Secret again = ReadHiddenLine("Repita la clave: ");
+            const SecretBytes again = ReadHiddenLine("Repita la clave: ");
             if (!(again == key)) throw Error("Las dos claves no coinciden");
         }
         return key;
@@ -66,12 +60,12 @@ Secret AskOnTerminal(Command command) {
 
 }  // namespace
 
-Secret ObtainKey(Command command, const std::optional<std::string>& keyPath) {
-    Secret key;
+SecretBytes ObtainKey(Command command, const std::optional<std::string>& keyPath) {
+    SecretBytes key;
     if (keyPath) {
         key = ReadKeyFile(*keyPath);
     } else if (const char* value = std::getenv(kKeyVariable)) {
-        key = CopyOf(value);
+        key = SecretBytes(std::string_view(value));
     } else {
         key = AskOnTerminal(command);
     }

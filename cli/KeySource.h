@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/Options.h"
-#include "cli/Secret.h"
+#include "platform/Secret.h"
 
 namespace velvarin::cli {
 
@@ -15,6 +15,6 @@ inline constexpr const char* kKeyVariable = "VELVARIN_CLAVE";
 // The key's bytes as given, not yet converted: the first line of `keyPath`
 // without its LF or CR LF; else the environment variable; else asked on the
 // terminal (twice when encrypting, and both must agree). Refuses an empty key.
-Secret ObtainKey(Command command, const std::optional<std::string>& keyPath);
+SecretBytes ObtainKey(Command command, const std::optional<std::string>& keyPath);
 
 }  // namespace velvarin::cli

@@ -131,8 +131,8 @@ private:
 };
 
 // Reads up to the end of the line, or until a signal or the end of input.
-void ReadLine(int fd, int wakeFd, Secret& line) {
-    WipedBuffer<256> buffer;
+void ReadLine(int fd, int wakeFd, SecretBytes& line) {
+    SecretArray<char, 256> buffer;
     while (g_caughtSignal == 0) {
         pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
@@ -142,24 +142,24 @@ void ReadLine(int fd, int wakeFd, Secret& line) {
         if (g_caughtSignal != 0) break;
         // In canonical mode the terminal is readable once a whole line (or
         // the end of input) is there, so this read does not wait.
-        const ssize_t count = read(fd, buffer.data, sizeof buffer.data);
+        const ssize_t count = read(fd, buffer.Data(), buffer.Size());
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) break;
-        const std::string_view chunk(buffer.data, static_cast<std::size_t>(count));
+        const std::string_view chunk(buffer.Data(), static_cast<std::size_t>(count));
         const std::size_t end = chunk.find('\n');
-        line.Append(buffer.data, end == std::string_view::npos ? chunk.size() : end);
+        line.Append(buffer.Data(), end == std::string_view::npos ? chunk.size() : end);
         if (end != std::string_view::npos) break;
     }
     // A terminal that does not turn CR into LF leaves the CR behind.
-    if (!line.Empty() && line.View().back() == '\r') line.Truncate(line.View().size() - 1);
+    if (!line.Empty() && line.View().back() == '\r') line.Resize(line.Size() - 1);
 }
 
 }  // namespace
 
-Secret ReadHiddenLine(std::string_view prompt) {
+SecretBytes ReadHiddenLine(std::string_view prompt) {
     const TerminalDevice terminal;
     for (;;) {
-        Secret line;
+        SecretBytes line;
         {
             const EchoOff echoOff(terminal.Fd());
             if (g_caughtSignal == 0) {

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "cli/Secret.h"
 #include "error/Error.h"
+#include "platform/Secret.h"
 
 namespace velvarin::cli {
 
@@ -19,6 +19,6 @@ public:
 // settings come back on every way out: on return, on an exception, and when
 // a signal arrives while the line is being typed (the signal then takes its
 // usual course; after a stop and continue the question starts again).
-Secret ReadHiddenLine(std::string_view prompt);
+SecretBytes ReadHiddenLine(std::string_view prompt);
 
 }  // namespace velvarin::cli

@@ -17,43 +17,15 @@ namespace {
 
 // The key's Windows-1252 bytes. The failures do not quote the converter's
 // message, which would show a character of the key.
-Secret KeyAsWindows1252(const Secret& key) {
+SecretBytes KeyAsWindows1252(const SecretBytes& key) {
     try {
-        return Secret(Utf8ToWindows1252(key.View(), LineEnds::Keep));
+        return SecretBytes(Utf8ToWindows1252(key.View(), LineEnds::Keep));
     } catch (const EUnrepresentableCharacter&) {
         throw Error("La clave contiene un carácter que no existe en Windows-1252 (no se muestra, para no revelarla)");
     } catch (const EInvalidUtf8&) {
         throw Error("La clave no es UTF-8 válido");
     }
 }
-
-// A heap buffer that is wiped before it is freed: it holds plain text.
-class WipedBuffer {
-public:
-    explicit WipedBuffer(std::size_t size) : data_(new char[size]), size_(size) {}
-    ~WipedBuffer() { WipeBytes(data_.get(), size_); }
-    WipedBuffer(const WipedBuffer&) = delete;
-    WipedBuffer& operator=(const WipedBuffer&) = delete;
-
-    char* Data() { return data_.get(); }
-    std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(data_.get()); }
-    std::size_t Size() const { return size_; }
-
-private:
-    std::unique_ptr<char[]> data_;
-    std::size_t size_;
-};
-
-// A string that is wiped before it goes, and before a new text replaces it
-// (a plain assignment would free the old storage as it stands).
-struct WipedString {
-    std::string text;
-    ~WipedString() { WipeBytes(text.data(), text.size()); }
-    void Replace(std::string&& next) {
-        WipeBytes(text.data(), text.size());
-        text = std::move(next);
-    }
-};
 
 [[noreturn]] void Changed(const Input& input) {
     throw Error("No se puede leer " + input.Describe() + ": el archivo ha cambiado mientras se leía");
@@ -82,7 +54,7 @@ std::size_t NoCut(const char*, std::size_t n) { return n; }
 class Pieces {
 public:
     Pieces(Input& input, std::size_t (*cut)(const char*, std::size_t))
-        : input_(input), cut_(cut), buffer_(kFilePieceBytes + 16) {}
+        : input_(input), cut_(cut), buffer_(kFilePieceBytes + 16) {}  // room for a cut-off UTF-8 sequence and CR
 
     // The next piece; empty at the end of the file.
     std::string_view Next() {
@@ -101,16 +73,16 @@ public:
 private:
     Input& input_;
     std::size_t (*cut_)(const char*, std::size_t);
-    WipedBuffer buffer_;
+    SecretBytes buffer_;  // plain text when encrypting
     std::size_t taken_ = 0, carried_ = 0;
 };
 
 // Utf8ToWindows1252 over one piece of a text, its errors placed in the whole.
 class ToWindows1252 {
 public:
-    void Convert(std::string_view piece, WipedString& out) {
+    void Convert(std::string_view piece, SecretBytes& out) {
         try {
-            out.Replace(Utf8ToWindows1252(piece, LineEnds::Convert));
+            out = SecretBytes(Utf8ToWindows1252(piece, LineEnds::Convert));
         } catch (const EInvalidUtf8& e) {
             throw EInvalidUtf8(e.bytePosition + bytes_);
         } catch (const EUnrepresentableCharacter& e) {
@@ -124,17 +96,17 @@ private:
     std::uint64_t bytes_ = 0, characters_ = 0;
 };
 
-void EncryptFile(Mode mode, Input& input, Output& output, const std::string& key) {
+void EncryptFile(Mode mode, Input& input, Output& output, std::string_view key) {
     const bool text = mode == Mode::Text;
     std::uint64_t length = input.Size();
     if (text) {
         length = 0;
         Pieces pieces(input, TextCut);
         ToWindows1252 converter;
-        WipedString converted;
+        SecretBytes converted;
         for (std::string_view piece; !(piece = pieces.Next()).empty();) {
             converter.Convert(piece, converted);
-            length += converted.text.size();
+            length += converted.Size();
         }
         input.Rewind();
     }
@@ -142,13 +114,13 @@ void EncryptFile(Mode mode, Input& input, Output& output, const std::string& key
     TextEncryptor encryptor(key, length);
     Pieces pieces(input, text ? TextCut : NoCut);
     ToWindows1252 converter;
-    WipedString converted;
-    WipedBuffer out(kFilePieceBytes / 48 * 66 + TextEncryptor::kMinimumRoom);
+    SecretBytes converted;
+    SecretBytes out(kFilePieceBytes / 48 * 66 + TextEncryptor::kMinimumRoom);
     std::uint64_t fed = 0;
     for (std::string_view piece; !(piece = pieces.Next()).empty();) {
         if (text) {
             converter.Convert(piece, converted);
-            piece = converted.text;
+            piece = converted.View();
         }
         fed += piece.size();
         if (fed > length) Changed(input);
@@ -185,8 +157,8 @@ public:
             pendingCr_ = true;
             --n;
         }
-        converted_.Replace(Windows1252ToUtf8({p, n}, LineEnds::Convert));
-        output_.Write(converted_.text);
+        converted_ = SecretBytes(Windows1252ToUtf8({p, n}, LineEnds::Convert));
+        output_.Write(converted_.View());
     }
 
     void Finish() {
@@ -198,12 +170,12 @@ private:
     bool text_;
     Output& output_;
     bool pendingCr_ = false;
-    WipedString converted_;
+    SecretBytes converted_;
 };
 
-void DecryptFile(Mode mode, Input& input, Output& output, const std::string& key) {
+void DecryptFile(Mode mode, Input& input, Output& output, std::string_view key) {
     const std::uint64_t mostBytes = Base64DecodedSizeBound(input.Size());
-    WipedBuffer plain(kFilePieceBytes);
+    SecretBytes plain(kFilePieceBytes);
     if (!output.DiscardsOnFailure()) {
         // A first pass finds any fault before the output sees a byte.
         TextDecryptor checker(TextDecryptor::CheckOnly{}, mostBytes);
@@ -231,22 +203,24 @@ void DecryptFile(Mode mode, Input& input, Output& output, const std::string& key
 
 }  // namespace
 
-std::string Transform(Command command, Mode mode, std::string input, const Secret& key) {
+std::string Transform(Command command, Mode mode, std::string input, const SecretBytes& key) {
     const bool text = mode == Mode::Text;
-    const Secret converted = text ? KeyAsWindows1252(key) : Secret();
-    const std::string& keyBytes = text ? converted.Bytes() : key.Bytes();
+    const SecretBytes converted = text ? KeyAsWindows1252(key) : SecretBytes();
+    const std::string_view keyBytes = text ? converted.View() : key.View();
+    std::string result;
     if (command == Command::Cifrar) {
         if (text) input = Utf8ToWindows1252(input, LineEnds::Convert);
-        return CifrarCadena(std::move(input), keyBytes);
+        CifrarCadena(input, keyBytes, result);
+        return result;
     }
-    std::string plain = DescifrarCadena(std::move(input), keyBytes);
-    return text ? Windows1252ToUtf8(plain, LineEnds::Convert) : plain;
+    DescifrarCadena(input, keyBytes, result);
+    return text ? Windows1252ToUtf8(result, LineEnds::Convert) : result;
 }
 
-void TransformFile(Command command, Mode mode, Input& input, Output& output, const Secret& key) {
+void TransformFile(Command command, Mode mode, Input& input, Output& output, const SecretBytes& key) {
     const bool text = mode == Mode::Text;
-    const Secret converted = text ? KeyAsWindows1252(key) : Secret();
-    const std::string& keyBytes = text ? converted.Bytes() : key.Bytes();
+    const SecretBytes converted = text ? KeyAsWindows1252(key) : SecretBytes();
+    const std::string_view keyBytes = text ? converted.View() : key.View();
     if (command == Command::Cifrar) {
         EncryptFile(mode, input, output, keyBytes);
     } else {
