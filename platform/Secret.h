@@ -15,6 +15,13 @@ namespace velvarin {
 // drop, even just before the memory is freed or goes out of scope.
 void Wipe(void* data, std::size_t size);
 
+// The same over a string's bytes, which it then empties (the storage stays
+// with the string).
+inline void Wipe(std::string& bytes) {
+    Wipe(bytes.data(), bytes.size());
+    bytes.clear();
+}
+
 // A fixed-size array that is wiped when it goes out of scope. Its elements
 // start out uninitialised, as those of a plain array of bytes or words do,
 // however it is constructed: a large one costs nothing until it is used.

@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 #include <stdexcept>
 
+#include "platform/Secret.h"
 #include "ui/BoxText.h"
 
 #if VELVARIN_HAVE_AGE

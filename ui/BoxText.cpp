@@ -108,11 +108,4 @@ TextPlace PlaceOfCharacter(QStringView text, std::size_t position) {
     return place;
 }
 
-void Wipe(std::string& bytes) {
-    // volatile keeps the compiler from dropping stores to memory about to be freed.
-    volatile char* p = bytes.data();
-    for (std::size_t i = 0; i < bytes.size(); ++i) p[i] = 0;
-    bytes.clear();
-}
-
 }  // namespace velvarin::ui

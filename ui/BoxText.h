@@ -42,7 +42,4 @@ struct TextPlace {
 };
 TextPlace PlaceOfCharacter(QStringView text, std::size_t position);
 
-// Overwrites a string that held key material before it is freed.
-void Wipe(std::string& bytes);
-
 }  // namespace velvarin::ui

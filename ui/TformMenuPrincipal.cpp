@@ -22,6 +22,7 @@
 #include "charset/Windows1252.h"
 #include "envelope/Envelope.h"
 #include "error/Error.h"
+#include "platform/Secret.h"
 #include "ui/AgeText.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Appearance.h"
@@ -84,12 +85,6 @@ public:
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-// The key's bytes, wiped on every way out.
-struct KeyBytes {
-    std::string bytes;
-    ~KeyBytes() { Wipe(bytes); }
 };
 
 QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& caption) {
@@ -189,7 +184,7 @@ QString TextCharacterPrompt(const CharacterPromptWording& wording, const QString
 
 struct TformMenuPrincipal::Operation {
     bool encrypts;
-    std::string (*run)(std::string text, std::string key);
+    void (*run)(std::string_view text, std::string_view key, std::string& result);
     const char* missingKey;
     const char* missingText;
     CharacterPromptWording characterPrompt;
@@ -428,11 +423,11 @@ void TformMenuPrincipal::RunOperation(const Operation& operation) {
         return;
     }
 
-    KeyBytes key;
+    SecretBytes key;
     std::string textBytes;
     // A character the format cannot carry is named, never replaced.
     try {
-        key.bytes = KeyTextToBytes(txtClave->text());
+        key = SecretBytes(KeyTextToBytes(txtClave->text()));
     } catch (const EUnrepresentableCharacter& e) {
         const QString prompt = KeyCharacterPrompt(e);
         Prompt(prompt, txtClave);
@@ -448,8 +443,9 @@ void TformMenuPrincipal::RunOperation(const Operation& operation) {
 
     WaitCursor wait;
     // A failure leaves the result box as it was.
-    const QString result = BytesToBoxText(operation.run(std::move(textBytes), key.bytes));
-    mTextoResultado->setPlainText(result);
+    std::string result;
+    operation.run(textBytes, key.View(), result);
+    mTextoResultado->setPlainText(BytesToBoxText(result));
 }
 
 // What an age operation takes and gives, held apart from the window's
@@ -457,7 +453,7 @@ void TformMenuPrincipal::RunOperation(const Operation& operation) {
 struct TformMenuPrincipal::AgeWork {
     bool encrypt = true;
     std::string text;
-    std::string passphrase;
+    SecretBytes passphrase;
     std::string result;
     std::exception_ptr failure;
     std::unique_ptr<QThread> thread;
@@ -465,17 +461,16 @@ struct TformMenuPrincipal::AgeWork {
     ~AgeWork() {
         if (thread) thread->wait();
         Wipe(text);
-        Wipe(passphrase);
         Wipe(result);
     }
 
     void Run() {
         try {
-            RunAge(encrypt, text, passphrase, result);
+            RunAge(encrypt, text, passphrase.View(), result);
         } catch (...) {
             failure = std::current_exception();
         }
-        Wipe(passphrase);
+        passphrase.Clear();
     }
 };
 
@@ -491,7 +486,7 @@ void TformMenuPrincipal::StartAgeOperation(const Operation& operation, const QSt
         Prompt(QString::fromUtf8(kLoneSurrogatePrompt).arg(QStringLiteral("La clave"), purpose), txtClave);
         return;
     }
-    work->passphrase = std::move(*passphrase);
+    work->passphrase = SecretBytes(std::move(*passphrase));
     std::optional<std::string> bytes = Utf8Of(text);
     if (!bytes) {
         Prompt(QString::fromUtf8(kLoneSurrogatePrompt).arg(QString::fromUtf8(operation.characterPrompt.subject), purpose),
