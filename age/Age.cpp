@@ -13,7 +13,7 @@
 #include "age/Header.h"
 #include "age/Payload.h"
 #include "age/Primitives.h"
-#include "cipher/AES.h"
+#include "platform/Secret.h"
 
 namespace velvarin::age {
 
@@ -26,29 +26,6 @@ constexpr std::size_t kMostHeaderBytes = 1 << 20;
 // The fixed nonce of a stanza's sealed file key.
 constexpr std::array<std::uint8_t, kNonceBytes> kStanzaNonce{};
 
-// Bytes wiped when they go: keys, and buffers of plain text.
-template <std::size_t N>
-struct WipedArray {
-    std::array<std::uint8_t, N> bytes{};
-    WipedArray() = default;
-    ~WipedArray() { SecureWipe(bytes.data(), N); }
-    WipedArray(const WipedArray&) = delete;
-    WipedArray& operator=(const WipedArray&) = delete;
-};
-
-class WipedHeap {
-public:
-    explicit WipedHeap(std::size_t size) : data_(new std::uint8_t[size]), size_(size) {}
-    ~WipedHeap() { SecureWipe(data_.get(), size_); }
-    WipedHeap(const WipedHeap&) = delete;
-    WipedHeap& operator=(const WipedHeap&) = delete;
-    std::uint8_t* Data() { return data_.get(); }
-
-private:
-    std::unique_ptr<std::uint8_t[]> data_;
-    std::size_t size_;
-};
-
 // The key that seals the file key in a passphrase stanza.
 void WrapKey(std::string_view passphrase, const std::array<std::uint8_t, 16>& salt, int workFactor,
              std::span<std::uint8_t, kKeyBytes> out) {
@@ -60,10 +37,10 @@ void WrapKey(std::string_view passphrase, const std::array<std::uint8_t, 16>& sa
 
 std::array<std::uint8_t, kMacBytes> HeaderMac(std::span<const std::uint8_t, kFileKeyBytes> fileKey,
                                               std::string_view macInput) {
-    WipedArray<kKeyBytes> macKey;
-    HkdfSha256(fileKey, {}, "header", macKey.bytes);
+    SecretArray<std::uint8_t, kKeyBytes> macKey;
+    HkdfSha256(fileKey, {}, "header", macKey.Get());
     std::array<std::uint8_t, kMacBytes> mac;
-    HmacSha256(macKey.bytes, macInput, mac);
+    HmacSha256(macKey.Get(), macInput, mac);
     return mac;
 }
 
@@ -106,7 +83,7 @@ struct Encryptor::State {
     Form form;
     std::optional<PayloadCipher> payload;
     ArmorWriter armor;
-    WipedHeap plain{kChunkBytes};
+    SecretBytes plain{kChunkBytes};
     std::size_t plainSize = 0;
     std::vector<std::uint8_t> sealed = std::vector<std::uint8_t>(kSealedChunkBytes);
     std::string out;  // the age text waiting to be given out
@@ -124,8 +101,8 @@ struct Encryptor::State {
     }
 
     void SealChunk(bool last) {
-        payload->Seal({plain.Data(), plainSize}, last, sealed.data());
-        SecureWipe(plain.Data(), plainSize);
+        payload->Seal({plain.Bytes(), plainSize}, last, sealed.data());
+        Wipe(plain.Data(), plainSize);
         Emit(sealed.data(), plainSize + kTagBytes);
         plainSize = 0;
     }
@@ -133,26 +110,26 @@ struct Encryptor::State {
 
 Encryptor::Encryptor(std::string_view passphrase, Form form, int workFactor) : state_(new State(form)) {
     if (workFactor < 1 || workFactor > kMaxWorkFactor) throw std::invalid_argument("age: work factor out of range");
-    WipedArray<kFileKeyBytes> fileKey;
-    RandomBytes(fileKey.bytes);
+    SecretArray<std::uint8_t, kFileKeyBytes> fileKey;
+    RandomBytes(fileKey.Get());
 
     Stanza stanza{.type = std::string(kScryptType), .args = {}, .body = std::vector<std::uint8_t>(kFileKeyBytes + kTagBytes)};
     std::array<std::uint8_t, 16> salt;
     RandomBytes(salt);
     {
-        WipedArray<kKeyBytes> wrapKey;
-        WrapKey(passphrase, salt, workFactor, wrapKey.bytes);
-        ChaChaPoly(wrapKey.bytes).Seal(kStanzaNonce, fileKey.bytes, stanza.body.data());
+        SecretArray<std::uint8_t, kKeyBytes> wrapKey;
+        WrapKey(passphrase, salt, workFactor, wrapKey.Get());
+        ChaChaPoly(wrapKey.Get()).Seal(kStanzaNonce, fileKey.Get(), stanza.body.data());
     }
     std::string saltText;
     AppendBase64(salt, Filling::None, saltText);
     stanza.args = {saltText, std::to_string(workFactor)};
 
     std::string header = WriteHeaderWithoutMac({stanza});
-    AppendMacLine(HeaderMac(fileKey.bytes, header), header);
+    AppendMacLine(HeaderMac(fileKey.Get(), header), header);
     std::array<std::uint8_t, kPayloadNonceBytes> nonce;
     RandomBytes(nonce);
-    state_->payload.emplace(fileKey.bytes, nonce);
+    state_->payload.emplace(fileKey.Get(), nonce);
 
     state_->out.reserve(kSealedChunkBytes / 48 * 65 + 256);
     state_->Emit(reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
@@ -212,7 +189,7 @@ struct Decryptor::State {
     enum class Stage { Header, Nonce, Payload, Done };
 
     // The way in: a passphrase, or a file key given (tests).
-    std::string passphrase;
+    SecretBytes passphrase;
     std::optional<std::vector<std::uint8_t>> givenFileKey;
 
     // The text as it comes: armored or not, told by its first byte.
@@ -226,7 +203,7 @@ struct Decryptor::State {
     Stage stage = Stage::Header;
     std::string header;
     HeaderScanner scanner;
-    WipedArray<kFileKeyBytes> fileKey;
+    SecretArray<std::uint8_t, kFileKeyBytes> fileKey;
     std::array<std::uint8_t, kPayloadNonceBytes> nonce{};
     std::size_t nonceSize = 0;
     std::optional<PayloadCipher> payload;
@@ -234,12 +211,10 @@ struct Decryptor::State {
     std::size_t sealedSize = 0;
     bool lastOpened = false;  // a full-size last chunk, opened before the text ended
 
-    WipedHeap plain{kChunkBytes};
+    SecretBytes plain{kChunkBytes};
     std::size_t plainSize = 0, plainAt = 0;
     bool finished = false;
     bool failed = false;
-
-    ~State() { SecureWipe(passphrase.data(), passphrase.size()); }
 
     // Takes bytes of the age file; returns how many. Stops after a chunk
     // opens, so that its plain text goes out before the next one's.
@@ -251,7 +226,7 @@ struct Decryptor::State {
 };
 
 Decryptor::Decryptor(std::string_view passphrase) : state_(new State) {
-    state_->passphrase.assign(passphrase);
+    state_->passphrase = SecretBytes(passphrase);
 }
 
 Decryptor::Decryptor(const GivenFileKey& fileKey) : state_(new State) {
@@ -284,7 +259,7 @@ std::size_t Decryptor::Next(std::uint8_t* out, std::size_t room) {
                 written += n;
                 s.plainAt += n;
                 if (s.plainAt == s.plainSize) {
-                    SecureWipe(s.plain.Data(), s.plainSize);
+                    Wipe(s.plain.Data(), s.plainSize);
                     s.plainAt = s.plainSize = 0;
                 }
             } else if (written > 0) {
@@ -340,7 +315,7 @@ std::size_t Decryptor::State::Consume(const std::uint8_t* bytes, std::size_t cou
                 nonceSize += n;
                 taken += n;
                 if (nonceSize == nonce.size()) {
-                    payload.emplace(fileKey.bytes, nonce);
+                    payload.emplace(fileKey.Get(), nonce);
                     sealed.resize(kSealedChunkBytes);
                     stage = Stage::Payload;
                 }
@@ -381,18 +356,17 @@ void Decryptor::State::OpenHeader() {
     const std::optional<ScryptStanza> stanza = ReadScryptStanza(parsed);
     if (givenFileKey) {
         if (givenFileKey->size() != kFileKeyBytes) throw EDamaged(Damage::Header, "la clave de archivo no mide 16 bytes");
-        std::copy(givenFileKey->begin(), givenFileKey->end(), fileKey.bytes.begin());
+        std::copy(givenFileKey->begin(), givenFileKey->end(), fileKey.Get().begin());
     } else {
         if (!stanza) throw ENoPassphraseStanza();
-        WipedArray<kKeyBytes> wrapKey;
-        WrapKey(passphrase, stanza->salt, stanza->workFactor, wrapKey.bytes);
-        SecureWipe(passphrase.data(), passphrase.size());
-        passphrase.clear();
-        if (!ChaChaPoly(wrapKey.bytes).Open(kStanzaNonce, stanza->body, fileKey.bytes.data())) {
+        SecretArray<std::uint8_t, kKeyBytes> wrapKey;
+        WrapKey(passphrase.View(), stanza->salt, stanza->workFactor, wrapKey.Get());
+        passphrase.Clear();
+        if (!ChaChaPoly(wrapKey.Get()).Open(kStanzaNonce, stanza->body, fileKey.Get().data())) {
             throw EWrongPassphrase();
         }
     }
-    if (!EqualInConstantTime(HeaderMac(fileKey.bytes, parsed.macInput), parsed.mac)) {
+    if (!EqualInConstantTime(HeaderMac(fileKey.Get(), parsed.macInput), parsed.mac)) {
         throw EDamaged(Damage::HeaderMac, "el MAC de la cabecera no coincide");
     }
     header = std::string();
@@ -402,8 +376,8 @@ void Decryptor::State::OpenHeader() {
 void Decryptor::State::OpenFullChunk() {
     // A full chunk is the last one only if it does not open as any other.
     const std::span<const std::uint8_t> chunk(sealed.data(), sealedSize);
-    if (!payload->Open(chunk, false, plain.Data())) {
-        if (!payload->Open(chunk, true, plain.Data())) {
+    if (!payload->Open(chunk, false, plain.Bytes())) {
+        if (!payload->Open(chunk, true, plain.Bytes())) {
             throw EDamaged(Damage::Payload, "el fragmento " + std::to_string(payload->Chunks() + 1) +
                                                 " del contenido no supera su autenticación");
         }
@@ -429,7 +403,7 @@ void Decryptor::State::Finish() {
     if (!lastOpened) {
         if (sealedSize < kTagBytes) throw EDamaged(Damage::Payload, "el contenido termina sin su último fragmento");
         const bool first = payload->Chunks() == 0;
-        if (!payload->Open({sealed.data(), sealedSize}, true, plain.Data())) {
+        if (!payload->Open({sealed.data(), sealedSize}, true, plain.Bytes())) {
             throw EDamaged(Damage::Payload, "el fragmento " + std::to_string(payload->Chunks() + 1) +
                                                 " del contenido no supera su autenticación");
         }
@@ -492,7 +466,7 @@ void Decrypt(std::string_view text, std::string_view passphrase, std::string& re
         decryptor.Finish();
         drain();
     } catch (...) {
-        SecureWipe(result.data(), result.size());
+        Wipe(result.data(), result.size());
         result.clear();
         throw;
     }

@@ -1,28 +1,24 @@
 #include "age/Payload.h"
 
-#include "cipher/AES.h"
+#include "platform/Secret.h"
 
 namespace velvarin::age {
 
 namespace {
 
-// The payload key, wiped once the cipher has taken it.
-struct PayloadKey {
-    std::array<std::uint8_t, kKeyBytes> bytes;
-    PayloadKey(std::span<const std::uint8_t, kFileKeyBytes> fileKey,
-               std::span<const std::uint8_t, kPayloadNonceBytes> nonce) {
-        HkdfSha256(fileKey, nonce, "payload", bytes);
-    }
-    ~PayloadKey() { SecureWipe(bytes.data(), bytes.size()); }
-    PayloadKey(const PayloadKey&) = delete;
-    PayloadKey& operator=(const PayloadKey&) = delete;
-};
+// The payload key in `key`, which wipes it once the cipher has taken it.
+const std::array<std::uint8_t, kKeyBytes>& PayloadKey(std::span<const std::uint8_t, kFileKeyBytes> fileKey,
+                                                      std::span<const std::uint8_t, kPayloadNonceBytes> nonce,
+                                                      SecretArray<std::uint8_t, kKeyBytes>&& key) {
+    HkdfSha256(fileKey, nonce, "payload", key.Get());
+    return key.Get();
+}
 
 }  // namespace
 
 PayloadCipher::PayloadCipher(std::span<const std::uint8_t, kFileKeyBytes> fileKey,
                              std::span<const std::uint8_t, kPayloadNonceBytes> nonce)
-    : aead_(PayloadKey(fileKey, nonce).bytes) {}
+    : aead_(PayloadKey(fileKey, nonce, SecretArray<std::uint8_t, kKeyBytes>())) {}
 
 std::array<std::uint8_t, kNonceBytes> PayloadCipher::Nonce(bool last) const {
     std::array<std::uint8_t, kNonceBytes> nonce{};

@@ -13,8 +13,8 @@
 #include <new>
 #include <string>
 
-#include "cipher/AES.h"
 #include "error/Error.h"
+#include "platform/Secret.h"
 
 namespace velvarin::age {
 
@@ -154,7 +154,7 @@ bool ChaChaPoly::Open(std::span<const std::uint8_t, kNonceBytes> nonce, std::spa
           "ChaCha20-Poly1305");
     if (EVP_DecryptFinal_ex(c, out + written, &last) == 1) return true;
     ERR_clear_error();
-    SecureWipe(out, size);
+    Wipe(out, size);
     return false;
 }
 

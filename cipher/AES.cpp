@@ -14,6 +14,7 @@
 
 #include "cipher/CipherKernels.h"
 #include "error/Error.h"
+#include "platform/Secret.h"
 
 namespace velvarin {
 
@@ -278,6 +279,9 @@ struct InMemory {
         }
     }
 
+    // Whether both sides are read and written in place, with no buffer between.
+    bool InPlace() const { return (memorySource != nullptr || stringSource != nullptr) && memoryDestination != nullptr; }
+
     // Up to `count` bytes of the source, in place or read into `buffer`.
     const std::uint8_t* Read(ByteSource& source, std::uint8_t* buffer, std::size_t count, std::size_t& n) {
         if (memorySource != nullptr) return TakeInPlace(*memorySource, memorySource->Memory(), memorySource->Size(), count, n);
@@ -322,36 +326,39 @@ private:
     }
 };
 
+constexpr std::size_t kChunk = 16 * 1024;
+
 // Reads the source a chunk at a time rather than 16 bytes at a time. The
 // output is the same as a block-by-block loop: every read's whole blocks, and
 // a read that ends in 1 to 15 bytes gives one more block filled up with zeros.
 // The chunk stays in the first-level cache while the cipher runs over it.
-void RunStream(ByteSource& source, ByteSink& destination, const TRoundKeys& w, detail::BlocksFunction blocks) {
-    constexpr std::size_t kChunk = 16 * 1024;
-    alignas(64) std::uint8_t chunk[kChunk];
-    std::size_t used = 0;  // how much of the chunk ever held text, to wipe
-    struct Wipe {
-        std::uint8_t* chunk;
-        std::size_t& used;
-        ~Wipe() { SecureWipe(chunk, used); }
-    } wipe{chunk, used};
-    InMemory inMemory(source, destination);
+// `chunk` (kChunk bytes) is where a stream not taken in place is read into or
+// written from; it may be null when both are taken in place.
+void Run(InMemory& inMemory, ByteSource& source, ByteSink& destination, const TRoundKeys& w,
+         detail::BlocksFunction blocks, std::uint8_t* chunk) {
     for (;;) {
         std::size_t n = 0;
         const std::uint8_t* in = inMemory.Read(source, chunk, kChunk, n);
         if (n == 0) break;
         const std::size_t whole = n / 16, rest = n % 16, rounded = 16 * whole + (rest != 0 ? 16 : 0);
         std::uint8_t* out = inMemory.Room(chunk, rounded);
-        if (in == chunk || out == chunk) used = std::max(used, rounded);
         blocks(in, out, whole, w);
         if (rest != 0) {  // the last block, filled up with zeros
-            TBlock128 last{};
-            std::memcpy(last.data(), in + 16 * whole, rest);
-            blocks(last.data(), out + 16 * whole, 1, w);
-            SecureWipe(last.data(), last.size());
+            SecretArray<std::uint8_t, 16> last;
+            last.Get().fill(0);
+            std::memcpy(last.Data(), in + 16 * whole, rest);
+            blocks(last.Data(), out + 16 * whole, 1, w);
         }
         inMemory.Written(destination, out, rounded);
     }
+}
+
+void RunStream(ByteSource& source, ByteSink& destination, const TRoundKeys& w, detail::BlocksFunction blocks) {
+    InMemory inMemory(source, destination);
+    if (inMemory.InPlace()) return Run(inMemory, source, destination, w, blocks, nullptr);
+    // The text passes through the chunk: it is wiped on the way out.
+    SecretArray<std::uint8_t, kChunk> chunk;
+    Run(inMemory, source, destination, w, blocks, chunk.Data());
 }
 
 }  // namespace
@@ -362,18 +369,6 @@ void EncryptStream(ByteSource& source, ByteSink& destination, const TRoundKeys& 
 
 void DecryptStream(ByteSource& source, ByteSink& destination, const TRoundKeys& w) {
     RunStream(source, destination, w, DecryptBlocks);
-}
-
-void SecureWipe(void* data, std::size_t size) {
-    if (size == 0) return;
-    std::memset(data, 0, size);
-#if defined(__GNUC__) || defined(__clang__)
-    // Tells the compiler the zeros are read, so the memset is never dropped.
-    __asm__ __volatile__("" : : "r"(data) : "memory");
-#else
-    volatile std::uint8_t* p = static_cast<volatile std::uint8_t*>(data);
-    for (std::size_t i = 0; i < size; ++i) p[i] = 0;
-#endif
 }
 
 }  // namespace velvarin

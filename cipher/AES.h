@@ -61,7 +61,4 @@ void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
 void EncryptStream(ByteSource& source, ByteSink& destination, const TRoundKeys& w);
 void DecryptStream(ByteSource& source, ByteSink& destination, const TRoundKeys& w);
 
-// Overwrites key material with zeros in a way the compiler may not drop.
-void SecureWipe(void* data, std::size_t size);
-
 }  // namespace velvarin

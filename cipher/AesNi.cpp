@@ -5,6 +5,7 @@
 #include <immintrin.h>
 
 #include "cipher/CipherKernels.h"
+#include "platform/Secret.h"
 
 namespace velvarin::detail {
 
@@ -76,11 +77,11 @@ InstructionRoundKeys::InstructionRoundKeys(const TRoundKeys& w, bool decryption)
     if (decryption) {
         TAesRoundKeys encryption = keys_;
         AesNiDecryptionKeys(encryption, keys_);
-        SecureWipe(&encryption, sizeof encryption);
+        Wipe(&encryption, sizeof encryption);
     }
 }
 
-InstructionRoundKeys::~InstructionRoundKeys() { SecureWipe(&keys_, sizeof keys_); }
+InstructionRoundKeys::~InstructionRoundKeys() { Wipe(&keys_, sizeof keys_); }
 
 void AesNiEncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
     const InstructionRoundKeys k(w, false);

@@ -13,6 +13,7 @@
 
 #include "error/Error.h"
 #include "platform/LargeBuffers.h"
+#include "platform/Secret.h"
 
 namespace velvarin {
 
@@ -97,7 +98,7 @@ public:
     explicit WipeUnlessDone(std::string& s) : s_(s) {}
     ~WipeUnlessDone() {
         if (armed_) {
-            SecureWipe(s_.data(), s_.size());
+            Wipe(s_.data(), s_.size());
             s_.clear();
         }
     }
@@ -135,11 +136,8 @@ void Decrypt(std::string_view text, std::string_view key, std::string& result) {
     decryptor.Feed(text);
     // The first block or so, to learn the length header before the result
     // is given any storage.
-    struct WipedBlocks {
-        std::uint8_t data[TextDecryptor::kMinimumRoom];
-        ~WipedBlocks() { SecureWipe(data, sizeof data); }
-    } first;
-    const std::size_t firstSize = decryptor.Next(first.data, sizeof first.data);
+    SecretArray<std::uint8_t, TextDecryptor::kMinimumRoom> first;
+    const std::size_t firstSize = decryptor.Next(first.Data(), first.Size());
     const std::int32_t length = decryptor.Length().value_or(0);
     const std::uint64_t mostBody = MostBody(Base64DecodedSizeBound(text.size()));
     // Storage for the plain text only when the text could hold it at all; a
@@ -149,7 +147,7 @@ void Decrypt(std::string_view text, std::string_view key, std::string& result) {
     WipeUnlessDone wipe(result);
     ResultWriter out(result, wanted);
     std::size_t room = firstSize;
-    std::memcpy(out.Take(room), first.data, firstSize);
+    std::memcpy(out.Take(room), first.Data(), firstSize);
     out.Keep(firstSize);
     if (firstSize != 0) {
         for (;;) {
@@ -177,8 +175,8 @@ TextKey::TextKey(std::string_view key) {
 }
 
 TextKey::~TextKey() {
-    SecureWipe(buffer_.data(), sizeof buffer_);
-    SecureWipe(roundKeys_.data(), sizeof roundKeys_);
+    Wipe(buffer_.data(), sizeof buffer_);
+    Wipe(roundKeys_.data(), sizeof roundKeys_);
     if (g_keyWipeObserver) g_keyWipeObserver(buffer_.data(), sizeof buffer_, roundKeys_.data(), sizeof roundKeys_);
 }
 
@@ -190,7 +188,7 @@ TextEncryptor::TextEncryptor(std::string_view key, std::uint64_t length) : key_(
     staged_ = 4;
 }
 
-TextEncryptor::~TextEncryptor() { SecureWipe(block_, sizeof block_); }
+TextEncryptor::~TextEncryptor() = default;
 
 std::size_t TextEncryptor::EncryptedSize() const { return Base64EncodedSize(4 + RoundUpToBlock(length_)); }
 
@@ -207,12 +205,12 @@ bool TextEncryptor::Encipher() {
     if (partial_ > 0) {  // a block begun in an earlier piece
         const std::size_t take = std::min<std::size_t>(16 - partial_, end_ - next_);
         if (take == 0) return false;  // (an empty piece may have no address)
-        std::memcpy(block_ + partial_, next_, take);
+        std::memcpy(block_.Data() + partial_, next_, take);
         next_ += take;
         partial_ += take;
         if (partial_ < 16) return false;
-        EncryptBlocks(block_, stage_ + staged_, 1, key_.RoundKeys());
-        SecureWipe(block_, sizeof block_);
+        EncryptBlocks(block_.Data(), stage_ + staged_, 1, key_.RoundKeys());
+        Wipe(block_.Data(), block_.Size());
         staged_ += 16;
         partial_ = 0;
     }
@@ -222,7 +220,7 @@ bool TextEncryptor::Encipher() {
     staged_ += 16 * blocks;
     if (end_ > next_ && end_ - next_ < 16) {  // the rest waits for the next piece, or for the zero fill
         partial_ = static_cast<std::size_t>(end_ - next_);
-        std::memcpy(block_, next_, partial_);
+        std::memcpy(block_.Data(), next_, partial_);
         next_ = end_;
     }
     return staged_ > before;
@@ -254,9 +252,9 @@ std::size_t TextEncryptor::Next(char* out, std::size_t room) {
 std::size_t TextEncryptor::Finish(char* out) {
     if (fed_ != length_) throw std::logic_error("TextEncryptor: the pieces do not come to the length given");
     if (partial_ > 0) {  // the last block, filled up with zeros
-        std::memset(block_ + partial_, 0, 16 - partial_);
-        EncryptBlocks(block_, stage_ + staged_, 1, key_.RoundKeys());
-        SecureWipe(block_, sizeof block_);
+        std::memset(block_.Data() + partial_, 0, 16 - partial_);
+        EncryptBlocks(block_.Data(), stage_ + staged_, 1, key_.RoundKeys());
+        Wipe(block_.Data(), block_.Size());
         staged_ += 16;
         partial_ = 0;
     }
@@ -316,10 +314,9 @@ std::size_t TextDecryptor::Decipher(std::uint8_t* out) {
         written = 16 * whole;
         const std::size_t rest = static_cast<std::size_t>(std::min<std::uint64_t>(need - written, 16));
         if (whole < blocks && rest > 0) {  // the block the length ends in: only its first bytes
-            TBlock128 last;
-            DecryptBlocks(stage_ + written, last.data(), 1, key_.RoundKeys());
-            std::memcpy(out + written, last.data(), rest);
-            SecureWipe(last.data(), last.size());
+            SecretArray<std::uint8_t, 16> last;
+            DecryptBlocks(stage_ + written, last.Data(), 1, key_.RoundKeys());
+            std::memcpy(out + written, last.Data(), rest);
             written += rest;
         }
         given_ += written;
@@ -372,14 +369,8 @@ std::size_t TextDecryptor::Finish(std::uint8_t* out) {
 void CifrarCadena(std::string_view text, std::string_view key, std::string& result) {
     try {
         if (Overlaps(text, result)) {
-            std::string copy(text);
-            try {
-                Encrypt(copy, key, result);
-            } catch (...) {
-                SecureWipe(copy.data(), copy.size());
-                throw;
-            }
-            SecureWipe(copy.data(), copy.size());
+            const SecretBytes copy(text);
+            Encrypt(copy.View(), key, result);
         } else {
             Encrypt(text, key, result);
         }
@@ -403,34 +394,19 @@ void DescifrarCadena(std::string_view text, std::string_view key, std::string& r
     }
 }
 
-namespace {
-
-// The key text arrives by value; its copy is wiped on every way out, so that
-// no key bytes are left behind in freed memory.
-class WipeKeyCopy {
-public:
-    explicit WipeKeyCopy(std::string& key) : key_(key) {}
-    ~WipeKeyCopy() { SecureWipe(key_.data(), key_.size()); }
-    WipeKeyCopy(const WipeKeyCopy&) = delete;
-    WipeKeyCopy& operator=(const WipeKeyCopy&) = delete;
-
-private:
-    std::string& key_;
-};
-
-}  // namespace
-
+// The key text arrives by value: its bytes move into storage that is wiped
+// on every way out, so that no key bytes are left behind in freed memory.
 std::string CifrarCadena(std::string text, std::string key) {
-    const WipeKeyCopy wipe(key);
+    const SecretBytes ownKey(std::move(key));
     std::string result;
-    CifrarCadena(std::string_view(text), std::string_view(key), result);
+    CifrarCadena(std::string_view(text), ownKey.View(), result);
     return result;
 }
 
 std::string DescifrarCadena(std::string text, std::string key) {
-    const WipeKeyCopy wipe(key);
+    const SecretBytes ownKey(std::move(key));
     std::string result;
-    DescifrarCadena(std::string_view(text), std::string_view(key), result);
+    DescifrarCadena(std::string_view(text), ownKey.View(), result);
     return result;
 }
 

@@ -18,6 +18,7 @@
 
 #include "cipher/AES.h"
 #include "codec/Base64.h"
+#include "platform/Secret.h"
 
 namespace velvarin {
 
@@ -104,7 +105,7 @@ private:
     const std::uint8_t* end_ = nullptr;
     std::size_t staged_ = 0;  // enciphered bytes waiting for their line (the length header first)
     std::size_t partial_ = 0;  // plain bytes of a block not yet complete
-    alignas(16) std::uint8_t block_[16];
+    alignas(16) SecretArray<std::uint8_t, 16> block_;  // plain text: a block begun in one piece
     alignas(64) std::uint8_t stage_[48 + 16 + 48 * 128 + 48];  // and a line's copy past the end
 };
 

@@ -8,6 +8,7 @@
 #include "cipher/AES.h"
 #include "cipher/CipherKernels.h"
 #include "cipher/CipherPath.h"
+#include "platform/Secret.h"
 #include "TestSupport.h"
 
 namespace velvarin {
@@ -35,7 +36,7 @@ constexpr std::size_t kScannedStack = 64 * 1024;
 // comes after.
 [[gnu::noinline]] void ScrubStackBelow() {
     std::uint8_t area[kScannedStack];
-    SecureWipe(area, sizeof area);
+    Wipe(area, sizeof area);
 }
 
 [[gnu::noinline]] void RunCipher(bool encrypt, const TRoundKeys& w) {
@@ -86,9 +87,9 @@ TEST(KeyResidue, NoRoundKeysLeftOnTheStackByAnyPath) {
             }
         }
     }
-    SecureWipe(&encryption, sizeof encryption);
+    Wipe(&encryption, sizeof encryption);
 #if VELVARIN_X86_KERNELS
-    SecureWipe(&decryption, sizeof decryption);
+    Wipe(&decryption, sizeof decryption);
 #endif
 }
 
