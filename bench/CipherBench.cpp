@@ -1,7 +1,7 @@
 // EncryptStream and DecryptStream on each cipher path, beside OpenSSL's
 // AES-256-ECB over the same bytes. Both sides read from memory that is
 // already touched and write into memory that is already touched; both have
-// their key schedule made before the clock starts.
+// their key schedule made before the clock starts (ours: a keyed cipher).
 #include <map>
 #include <memory>
 
@@ -51,16 +51,18 @@ void RegisterDirection(bool encrypt, const Size& size) {
         if (path == CipherPath::Portable && size.bytes > 1024 * 1024) continue;
         const std::string name = op + "/" + CipherPathName(path) + "/" + size.name;
         Register(name, size.bytes, [encrypt, path, bytes = size.bytes](benchmark::State& state) {
-            SetCipherPath(path);
             TKey256 key;
             std::copy(Key32(), Key32() + 32, key.begin());
-            TRoundKeys w;
-            ExpandKey(w, key);
+            const KeyedCipher cipher(key, path);
             StreamPair& streams = Streams(bytes);
             for (auto _ : state) {
                 streams.source.SetPosition(0);
                 streams.destination.SetPosition(0);
-                (encrypt ? EncryptStream : DecryptStream)(streams.source, streams.destination, w);
+                if (encrypt) {
+                    EncryptStream(streams.source, streams.destination, cipher);
+                } else {
+                    DecryptStream(streams.source, streams.destination, cipher);
+                }
                 benchmark::DoNotOptimize(streams.destination.Memory());
             }
         });

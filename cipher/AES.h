@@ -8,12 +8,17 @@
 //
 // State layout: byte 4c + r of a block is row r, column c. In a schedule
 // word, bits 31-24 are row 0 and bits 7-0 are row 3.
+//
+// The tables and round steps of the reference cipher are in
+// cipher/AesSteps.h, for the cipher's own files and their tests.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "cipher/CipherPath.h"
+#include "platform/Secret.h"
 #include "stream/Streams.h"
 
 namespace velvarin {
@@ -22,42 +27,57 @@ using TBlock128 = std::array<std::uint8_t, 16>;
 using TKey256 = std::array<std::uint8_t, 32>;
 using TRoundKeys = std::array<std::uint32_t, 60>;
 
-extern const std::uint8_t SBox[256];
-extern const std::uint8_t InvSBox[256];
-// AntilogTable[i] = 0xE5^i in GF(2^8); LogTable[x] = e in 1..255 with 0xE5^e = x.
-extern const std::uint8_t AntilogTable[256];
-extern const std::uint8_t LogTable[256];
-
-// Product in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1, through the log tables.
-std::uint8_t GFMul(std::uint8_t a, std::uint8_t b);
-
-// Round steps, as FIPS-197 defines them, on the state in place.
-void SubBytes(TBlock128& state);
-void InvSubBytes(TBlock128& state);
-void ShiftRows(TBlock128& state);
-void InvShiftRows(TBlock128& state);
-void MixColumns(TBlock128& state);
-void InvMixColumns(TBlock128& state);
-void AddRoundKey(TBlock128& state, const TRoundKeys& w, int round);
-
-// Word steps of the key expansion.
-std::uint32_t SubWord(std::uint32_t x);
-std::uint32_t RotWord(std::uint32_t x);
-std::uint32_t Rcon(int n);  // n = 1..7
-
+// The reference cipher: the schedule's 60 words, one block at a time in place.
 void ExpandKey(TRoundKeys& w, const TKey256& key);
 void EncryptBlock(TBlock128& block, const TRoundKeys& w);
 void DecryptBlock(TBlock128& block, const TRoundKeys& w);
 
-// Enciphers (deciphers) `count` whole 16-byte blocks from `in` to `out`,
-// each on its own, on the cipher path in use (cipher/CipherPath.h); `in` and
-// `out` are the same buffer or do not overlap.
-void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
-void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
+namespace detail {
+struct CipherKernels;
+}
+
+// A key made ready for one cipher path: its schedule is made once, in the
+// form that path takes (the words, or the AES instructions' round keys for
+// both directions), and wiped when the object goes. The path is the one in
+// use when the key is given (CipherPath.h), or the one named; a later change
+// of path does not touch a cipher already keyed. Many threads may use one
+// keyed cipher at a time: nothing in it changes after construction.
+class KeyedCipher {
+public:
+    explicit KeyedCipher(const TKey256& key);
+    explicit KeyedCipher(const TRoundKeys& w);
+    KeyedCipher(const TKey256& key, CipherPath path);
+    // Throws std::invalid_argument when the processor cannot run `path`.
+    KeyedCipher(const TRoundKeys& w, CipherPath path);
+    KeyedCipher(const KeyedCipher&) = delete;
+    KeyedCipher& operator=(const KeyedCipher&) = delete;
+
+    CipherPath Path() const;
+
+    // Room for the largest schedule of any path.
+    static constexpr std::size_t kScheduleBytes = 1024;
+
+private:
+    friend void EncryptBlocks(const std::uint8_t*, std::uint8_t*, std::size_t, const KeyedCipher&);
+    friend void DecryptBlocks(const std::uint8_t*, std::uint8_t*, std::size_t, const KeyedCipher&);
+
+    const detail::CipherKernels* kernels_;
+    alignas(64) SecretArray<std::uint8_t, kScheduleBytes> schedule_;
+};
+
+// Enciphers (deciphers) `count` whole 16-byte blocks from `in` to `out`, each
+// on its own; `in` and `out` are the same buffer or do not overlap.
+void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const KeyedCipher& cipher);
+void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const KeyedCipher& cipher);
 
 // Carry the rest of `source` through the cipher onto `destination`, block by
 // block (ECB). A last block of 1 to 15 bytes is filled up with zero bytes.
 // Only a read that returns 0 ends the loop.
+void EncryptStream(ByteSource& source, ByteSink& destination, const KeyedCipher& cipher);
+void DecryptStream(ByteSource& source, ByteSink& destination, const KeyedCipher& cipher);
+
+// The same on a schedule: a keyed cipher is made from it for the one call,
+// on the path in use.
 void EncryptStream(ByteSource& source, ByteSink& destination, const TRoundKeys& w);
 void DecryptStream(ByteSource& source, ByteSink& destination, const TRoundKeys& w);
 

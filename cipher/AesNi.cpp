@@ -4,8 +4,9 @@
 // No table lookups: the time taken does not depend on the key or the text.
 #include <immintrin.h>
 
+#include <new>
+
 #include "cipher/CipherKernels.h"
-#include "platform/Secret.h"
 
 namespace velvarin::detail {
 
@@ -72,25 +73,18 @@ void AesNiDecryptionKeys(const TAesRoundKeys& encryption, TAesRoundKeys& decrypt
     _mm_store_si128(reinterpret_cast<__m128i*>(decryption.round[14]), Key(encryption, 0));
 }
 
-InstructionRoundKeys::InstructionRoundKeys(const TRoundKeys& w, bool decryption) {
-    AesNiEncryptionKeys(w, keys_);
-    if (decryption) {
-        TAesRoundKeys encryption = keys_;
-        AesNiDecryptionKeys(encryption, keys_);
-        Wipe(&encryption, sizeof encryption);
-    }
+void MakeInstructionSchedule(const TRoundKeys& w, void* schedule) {
+    auto* keys = new (schedule) InstructionSchedule;
+    AesNiEncryptionKeys(w, keys->encryption);
+    AesNiDecryptionKeys(keys->encryption, keys->decryption);
 }
 
-InstructionRoundKeys::~InstructionRoundKeys() { Wipe(&keys_, sizeof keys_); }
-
-void AesNiEncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
-    const InstructionRoundKeys k(w, false);
-    Run<true>(in, out, count, k.Keys());
+void AesNiEncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+    Run<true>(in, out, count, static_cast<const InstructionSchedule*>(schedule)->encryption);
 }
 
-void AesNiDecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
-    const InstructionRoundKeys k(w, true);
-    Run<false>(in, out, count, k.Keys());
+void AesNiDecryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+    Run<false>(in, out, count, static_cast<const InstructionSchedule*>(schedule)->decryption);
 }
 
 }  // namespace velvarin::detail

@@ -1,19 +1,42 @@
-// Inside the cipher: the whole-block functions of each path and the round
-// keys in the form the AES instructions take them. Not for the program's use;
-// the tests look in to prove the paths equal.
+// Inside the cipher: what a cipher path is made of. Not for the program's
+// use; the tests look in to prove the paths equal.
+//
+// A path is its kernels: the form its key schedule takes (made once per key,
+// into a keyed cipher's storage) and the whole-block functions that run on
+// that form. A new path is its functions in a file of its own, declared
+// here, one more row in the table of CipherPath.cpp and one more value of
+// CipherPath with its name.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "cipher/AES.h"
+#include "cipher/CipherPath.h"
 
 namespace velvarin::detail {
 
-using BlocksFunction = void (*)(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
+using BlocksFunction = void (*)(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 
-void PortableEncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
-void PortableDecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
+struct CipherKernels {
+    CipherPath path;
+    bool (*supported)();        // whether this processor runs it
+    // Makes the path's form of the schedule in a keyed cipher's storage:
+    // KeyedCipher::kScheduleBytes, aligned to 64 bytes.
+    void (*makeSchedule)(const TRoundKeys& w, void* schedule);
+    BlocksFunction encryptBlocks;
+    BlocksFunction decryptBlocks;
+};
+
+// The kernels of `path`; throws std::invalid_argument when the processor
+// cannot run it.
+const CipherKernels& KernelsOf(CipherPath path);
+
+// The portable path (AES.cpp): its schedule is the words themselves, and it
+// runs the reference one block at a time.
+void PortableSchedule(const TRoundKeys& w, void* schedule);
+void PortableEncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+void PortableDecryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 
 // Fifteen 16-byte round keys. Round key r of the schedule becomes the bytes
 // of w[4r] .. w[4r + 3], each word written from bits 31-24 down: exactly what
@@ -21,6 +44,14 @@ void PortableDecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_
 struct alignas(64) TAesRoundKeys {
     std::uint8_t round[15][16];
 };
+
+// The schedule of the paths on the AES instructions: the round keys for
+// AESENC and those of the equivalent inverse cipher for AESDEC.
+struct InstructionSchedule {
+    TAesRoundKeys encryption;
+    TAesRoundKeys decryption;
+};
+static_assert(sizeof(InstructionSchedule) <= KeyedCipher::kScheduleBytes && alignof(InstructionSchedule) <= 64);
 
 // The encryption round keys, in the instructions' form, from the schedule:
 // the plain form, the reference for the fast one below.
@@ -35,34 +66,26 @@ void HardwareEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys);
 #define VELVARIN_INLINE inline
 #endif
 
-// The same with a byte shuffle a round key: made again for every call of
-// the block functions, so it must cost next to nothing.
+// The same with a byte shuffle a round key.
 void AesNiEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys);
 
 // The keys of the equivalent inverse cipher that AESDEC runs: the encryption
 // keys in reverse order, the 13 inner ones through InvMixColumns (AESIMC).
 void AesNiDecryptionKeys(const TAesRoundKeys& encryption, TAesRoundKeys& decryption);
 
-// The round keys in the instructions' form for one direction, wiped when they
-// go out of scope. Made out of line in the AES-NI file: an inline function
-// here would be compiled for every file's instructions, and the linker could
-// keep the copy that needs the widest ones.
-class InstructionRoundKeys {
-public:
-    InstructionRoundKeys(const TRoundKeys& w, bool decryption);
-    ~InstructionRoundKeys();
-    InstructionRoundKeys(const InstructionRoundKeys&) = delete;
-    InstructionRoundKeys& operator=(const InstructionRoundKeys&) = delete;
-    const TAesRoundKeys& Keys() const { return keys_; }
+// Makes an InstructionSchedule at `schedule`. Out of line in the AES-NI file
+// for every instruction path: an inline function here would be compiled for
+// every file's instructions, and the linker could keep the copy that needs
+// the widest ones.
+void MakeInstructionSchedule(const TRoundKeys& w, void* schedule);
 
-private:
-    TAesRoundKeys keys_;
-};
-
-void AesNiEncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
-void AesNiDecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
-void Vaes512EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
-void Vaes512DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w);
+// The blocks of the two instruction paths, on an InstructionSchedule. Each
+// file is built for its own instructions and is run only where the
+// processor has them; the table of paths is built for any processor.
+void AesNiEncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+void AesNiDecryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+void Vaes512EncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+void Vaes512DecryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 #endif
 
 }  // namespace velvarin::detail

@@ -1,9 +1,9 @@
-// The choice of cipher path and the whole-block functions that follow it.
+// The table of cipher paths and the choice of the one in use.
 #include "cipher/CipherPath.h"
 
 #include <atomic>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "cipher/CipherKernels.h"
 #include "platform/CpuFeatures.h"
@@ -12,19 +12,35 @@ namespace velvarin {
 
 namespace {
 
-bool Supported(CipherPath path) {
-    switch (path) {
-        case CipherPath::Portable:
-            return true;
+using detail::CipherKernels;
+
+bool Always() { return true; }
 #if VELVARIN_X86_KERNELS
-        case CipherPath::AesNi:
-            return DetectedCpuFeatures().aesNi;
-        case CipherPath::Vaes512:
-            return DetectedCpuFeatures().vaes512;
+bool HasAesNi() { return DetectedCpuFeatures().aesNi; }
+bool HasVaes512() { return DetectedCpuFeatures().vaes512; }
 #endif
-        default:
-            return false;
-    }
+
+// Every path this build has, slowest first.
+const CipherKernels kPaths[] = {
+    {CipherPath::Portable, Always, detail::PortableSchedule,
+     detail::PortableEncryptBlocks, detail::PortableDecryptBlocks},
+#if VELVARIN_X86_KERNELS
+    {CipherPath::AesNi, HasAesNi, detail::MakeInstructionSchedule,
+     detail::AesNiEncryptBlocks, detail::AesNiDecryptBlocks},
+    {CipherPath::Vaes512, HasVaes512, detail::MakeInstructionSchedule,
+     detail::Vaes512EncryptBlocks, detail::Vaes512DecryptBlocks},
+#endif
+};
+
+const CipherKernels* Find(CipherPath path) {
+    for (const CipherKernels& kernels : kPaths)
+        if (kernels.path == path) return &kernels;
+    return nullptr;
+}
+
+bool Supported(CipherPath path) {
+    const CipherKernels* kernels = Find(path);
+    return kernels != nullptr && kernels->supported();
 }
 
 std::atomic<CipherPath>& Active() {
@@ -36,8 +52,8 @@ std::atomic<CipherPath>& Active() {
 
 std::vector<CipherPath> SupportedCipherPaths() {
     std::vector<CipherPath> paths;
-    for (CipherPath p : {CipherPath::Portable, CipherPath::AesNi, CipherPath::Vaes512})
-        if (Supported(p)) paths.push_back(p);
+    for (const CipherKernels& kernels : kPaths)
+        if (kernels.supported()) paths.push_back(kernels.path);
     return paths;
 }
 
@@ -60,30 +76,13 @@ const char* CipherPathName(CipherPath path) {
     return "?";
 }
 
-void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
-    switch (ActiveCipherPath()) {
-#if VELVARIN_X86_KERNELS
-        case CipherPath::Vaes512:
-            return detail::Vaes512EncryptBlocks(in, out, count, w);
-        case CipherPath::AesNi:
-            return detail::AesNiEncryptBlocks(in, out, count, w);
-#endif
-        default:
-            return detail::PortableEncryptBlocks(in, out, count, w);
-    }
+namespace detail {
+
+const CipherKernels& KernelsOf(CipherPath path) {
+    if (!Supported(path)) throw std::invalid_argument(std::string("cipher path not supported here: ") + CipherPathName(path));
+    return *Find(path);
 }
 
-void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
-    switch (ActiveCipherPath()) {
-#if VELVARIN_X86_KERNELS
-        case CipherPath::Vaes512:
-            return detail::Vaes512DecryptBlocks(in, out, count, w);
-        case CipherPath::AesNi:
-            return detail::AesNiDecryptBlocks(in, out, count, w);
-#endif
-        default:
-            return detail::PortableDecryptBlocks(in, out, count, w);
-    }
-}
+}  // namespace detail
 
 }  // namespace velvarin

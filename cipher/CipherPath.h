@@ -1,8 +1,9 @@
 // Which implementation of the block cipher runs.
 //
 // Every path computes the same cipher, the key word order included; they
-// differ only in speed. The fastest path the processor offers is chosen once,
-// at start-up. Tests and benchmarks may force another one.
+// differ only in speed. The fastest path the processor offers is the one in
+// use from the start; tests and benchmarks may choose another. A keyed
+// cipher (cipher/AES.h) takes the path in use when it is given its key.
 #pragma once
 
 #include <vector>
@@ -11,14 +12,14 @@ namespace velvarin {
 
 enum class CipherPath {
     Portable,  // table lookups: the reference, on every processor
-    AesNi,     // AES instructions on 128-bit registers, 8 blocks in flight
+    AesNi,     // AES instructions on 128-bit registers, 12 blocks in flight
     Vaes512,   // VAES on 512-bit registers, 32 blocks in flight
 };
 
 // The paths this processor can run, slowest first; Portable is always there.
 std::vector<CipherPath> SupportedCipherPaths();
 
-// The path EncryptBlocks, DecryptBlocks and the stream loops use now.
+// The path that keyed ciphers made from now on take.
 CipherPath ActiveCipherPath();
 
 // Makes `path` the one in use, for this process and every thread. Throws

@@ -12,8 +12,8 @@ namespace velvarin::detail {
 namespace {
 
 // Round key r in the four lanes of a register. Broadcast from the one copy
-// in memory as each round needs it (the copy the caller wipes), rather than
-// kept in a second copy that the compiler may place on the stack.
+// in memory as each round needs it (the keyed cipher's, which it wipes),
+// rather than kept in a second copy that the compiler may place on the stack.
 VELVARIN_INLINE __m512i Key(const TAesRoundKeys& k, int r) {
     // The zero-masked form of the broadcast: GCC 12 warns about the
     // undefined register that the plain form starts from.
@@ -62,14 +62,12 @@ void Run(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TAe
 
 }  // namespace
 
-void Vaes512EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
-    const InstructionRoundKeys k(w, false);
-    Run<true>(in, out, count, k.Keys());
+void Vaes512EncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+    Run<true>(in, out, count, static_cast<const InstructionSchedule*>(schedule)->encryption);
 }
 
-void Vaes512DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TRoundKeys& w) {
-    const InstructionRoundKeys k(w, true);
-    Run<false>(in, out, count, k.Keys());
+void Vaes512DecryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+    Run<false>(in, out, count, static_cast<const InstructionSchedule*>(schedule)->decryption);
 }
 
 }  // namespace velvarin::detail

@@ -19,8 +19,6 @@ namespace velvarin {
 
 namespace {
 
-KeyWipeObserver g_keyWipeObserver = nullptr;
-
 // A chunk: a multiple of both the block (16 bytes) and the line (48 bytes).
 // Small, so that the bytes and their text stay in the first-level cache
 // between the cipher and the codec; measured best at 3 to 6 KiB, larger
@@ -38,6 +36,14 @@ std::int32_t GetLength(const std::uint8_t* header) {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= std::uint32_t{header[i]} << (8 * i);
     return static_cast<std::int32_t>(v);
+}
+
+// The key buffer of a key text, in `buffer`: its first 32 bytes, zeros after
+// a shorter one.
+const TKey256& KeyBufferOf(std::string_view key, SecretArray<std::uint8_t, 32>& buffer) {
+    buffer.Get().fill(0);
+    std::copy_n(key.data(), std::min(key.size(), buffer.Size()), buffer.Data());
+    return buffer.Get();
 }
 
 std::uint64_t RoundUpToBlock(std::uint64_t n) { return (n + 15) / 16 * 16; }
@@ -166,19 +172,10 @@ void Decrypt(std::string_view text, std::string_view key, std::string& result) {
 
 }  // namespace
 
-void SetKeyWipeObserver(KeyWipeObserver observer) { g_keyWipeObserver = observer; }
+TextKey::TextKey(std::string_view key) : TextKey(key, SecretArray<std::uint8_t, 32>()) {}
 
-TextKey::TextKey(std::string_view key) {
-    buffer_.fill(0);
-    if (!key.empty()) std::memcpy(buffer_.data(), key.data(), std::min(key.size(), buffer_.size()));
-    ExpandKey(roundKeys_, buffer_);
-}
-
-TextKey::~TextKey() {
-    Wipe(buffer_.data(), sizeof buffer_);
-    Wipe(roundKeys_.data(), sizeof roundKeys_);
-    if (g_keyWipeObserver) g_keyWipeObserver(buffer_.data(), sizeof buffer_, roundKeys_.data(), sizeof roundKeys_);
-}
+TextKey::TextKey(std::string_view key, SecretArray<std::uint8_t, 32>&& buffer)
+    : cipher_(KeyBufferOf(key, buffer)) {}
 
 // --- Encryption ---
 
@@ -209,13 +206,13 @@ bool TextEncryptor::Encipher() {
         next_ += take;
         partial_ += take;
         if (partial_ < 16) return false;
-        EncryptBlocks(block_.Data(), stage_ + staged_, 1, key_.RoundKeys());
+        EncryptBlocks(block_.Data(), stage_ + staged_, 1, key_.Cipher());
         Wipe(block_.Data(), block_.Size());
         staged_ += 16;
         partial_ = 0;
     }
     const std::size_t blocks = std::min<std::size_t>((end_ - next_) / 16, kChunkBytes / 16);
-    EncryptBlocks(next_, stage_ + staged_, blocks, key_.RoundKeys());
+    EncryptBlocks(next_, stage_ + staged_, blocks, key_.Cipher());
     next_ += 16 * blocks;
     staged_ += 16 * blocks;
     if (end_ > next_ && end_ - next_ < 16) {  // the rest waits for the next piece, or for the zero fill
@@ -253,7 +250,7 @@ std::size_t TextEncryptor::Finish(char* out) {
     if (fed_ != length_) throw std::logic_error("TextEncryptor: the pieces do not come to the length given");
     if (partial_ > 0) {  // the last block, filled up with zeros
         std::memset(block_.Data() + partial_, 0, 16 - partial_);
-        EncryptBlocks(block_.Data(), stage_ + staged_, 1, key_.RoundKeys());
+        EncryptBlocks(block_.Data(), stage_ + staged_, 1, key_.Cipher());
         Wipe(block_.Data(), block_.Size());
         staged_ += 16;
         partial_ = 0;
@@ -310,12 +307,12 @@ std::size_t TextDecryptor::Decipher(std::uint8_t* out) {
     if (given_ < wanted_) {
         const std::uint64_t need = wanted_ - given_;
         const std::size_t whole = static_cast<std::size_t>(std::min<std::uint64_t>(blocks, need / 16));
-        DecryptBlocks(stage_, out, whole, key_.RoundKeys());
+        DecryptBlocks(stage_, out, whole, key_.Cipher());
         written = 16 * whole;
         const std::size_t rest = static_cast<std::size_t>(std::min<std::uint64_t>(need - written, 16));
         if (whole < blocks && rest > 0) {  // the block the length ends in: only its first bytes
             SecretArray<std::uint8_t, 16> last;
-            DecryptBlocks(stage_ + written, last.Data(), 1, key_.RoundKeys());
+            DecryptBlocks(stage_ + written, last.Data(), 1, key_.Cipher());
             std::memcpy(out + written, last.Data(), rest);
             written += rest;
         }

@@ -45,19 +45,19 @@ void DescifrarCadena(std::string_view text, std::string_view key, std::string& r
 // piece: for a file too large to hold in memory. The encrypted text and the
 // errors are those of CifrarCadena and DescifrarCadena.
 
-// The key buffer built from a key text, and its schedule; wiped when it goes.
+// The cipher keyed by a key text: the key buffer holds the text's first 32
+// bytes, zeros after a shorter one. Its schedule is made once, on the path in
+// use, and wiped when it goes.
 class TextKey {
 public:
     explicit TextKey(std::string_view key);
-    ~TextKey();
-    TextKey(const TextKey&) = delete;
-    TextKey& operator=(const TextKey&) = delete;
 
-    const TRoundKeys& RoundKeys() const { return roundKeys_; }
+    const KeyedCipher& Cipher() const { return cipher_; }
 
 private:
-    TKey256 buffer_;
-    TRoundKeys roundKeys_;
+    TextKey(std::string_view key, SecretArray<std::uint8_t, 32>&& buffer);
+
+    KeyedCipher cipher_;
 };
 
 // Encrypts a plain text of known length given piece by piece; the pieces may
@@ -167,11 +167,5 @@ private:
     std::size_t staged_ = 0;    // decoded bytes waiting to be deciphered
     alignas(64) std::uint8_t stage_[16 + 48 * 128 + 16];  // and a block's copy past the end
 };
-
-// Called (when set) with the key buffer and the round keys of each text
-// operation just after they were wiped, so that tests can see the wipe.
-using KeyWipeObserver = void (*)(const void* keyBuffer, std::size_t keySize, const void* roundKeys,
-                                 std::size_t roundKeysSize);
-void SetKeyWipeObserver(KeyWipeObserver observer);
 
 }  // namespace velvarin

@@ -24,7 +24,7 @@ std::string Blocks(std::string_view bytes, std::string_view key, bool encrypt) {
     std::string blocks(bytes);
     blocks.resize((blocks.size() + 15) / 16 * 16, '\0');
     auto* b = reinterpret_cast<std::uint8_t*>(blocks.data());
-    (encrypt ? EncryptBlocks : DecryptBlocks)(b, b, blocks.size() / 16, RoundKeysOf(key));
+    (encrypt ? EncryptBlocks : DecryptBlocks)(b, b, blocks.size() / 16, KeyedCipher(RoundKeysOf(key)));
     return blocks;
 }
 

@@ -36,22 +36,26 @@ void CompareCipherPaths(std::string_view key, std::string data) {
     const auto* in = reinterpret_cast<const std::uint8_t*>(data.data());
     std::string reference[4];
     for (CipherPath path : kCipherPaths) {
-        SetCipherPath(path);
+        const KeyedCipher cipher(w, path);
         std::string results[4];
         std::string out(blocks * 16, '\0');
         auto* o = reinterpret_cast<std::uint8_t*>(out.data());
-        EncryptBlocks(in, o, blocks, w);
+        EncryptBlocks(in, o, blocks, cipher);
         results[0] = out;
-        DecryptBlocks(o, o, blocks, w);  // in place
+        DecryptBlocks(o, o, blocks, cipher);  // in place
         FUZZ_CHECK(out == data.substr(0, blocks * 16), "deciphering undoes enciphering");
-        DecryptBlocks(in, o, blocks, w);
+        DecryptBlocks(in, o, blocks, cipher);
         results[1] = out;
         for (int direction = 0; direction < 2; ++direction) {
             TMemoryStream source;
             source.WriteExact(data.data(), data.size());
             source.SetPosition(0);
             TMemoryStream destination;
-            (direction == 0 ? EncryptStream : DecryptStream)(source, destination, w);
+            if (direction == 0) {
+                EncryptStream(source, destination, cipher);
+            } else {
+                DecryptStream(source, destination, cipher);
+            }
             results[2 + direction].assign(reinterpret_cast<const char*>(destination.Memory()), destination.Size());
         }
         if (path == CipherPath::Portable) {

@@ -10,6 +10,7 @@
 
 #include "TestSupport.h"
 #include "cipher/AES.h"
+#include "cipher/AesSteps.h"
 #include "cipher/CipherPath.h"
 #include "error/Error.h"
 
@@ -134,8 +135,8 @@ class CipherPathTest : public testing::TestWithParam<CipherPath> {
 };
 
 // One block through the path in use.
-void Encipher(TBlock128& b, const TRoundKeys& w) { EncryptBlocks(b.data(), b.data(), 1, w); }
-void Decipher(TBlock128& b, const TRoundKeys& w) { DecryptBlocks(b.data(), b.data(), 1, w); }
+void Encipher(TBlock128& b, const TRoundKeys& w) { EncryptBlocks(b.data(), b.data(), 1, KeyedCipher(w)); }
+void Decipher(TBlock128& b, const TRoundKeys& w) { DecryptBlocks(b.data(), b.data(), 1, KeyedCipher(w)); }
 
 class KeyWordOrder : public CipherPathTest {};
 INSTANTIATE_TEST_SUITE_P(FipsC3, KeyWordOrder, testing::ValuesIn(SupportedCipherPaths()), test::ParamName());
@@ -207,6 +208,10 @@ private:
 // The loops on each path; the expected blocks come from the portable
 // EncryptBlock and DecryptBlock.
 class StreamLoops : public CipherPathTest {};
+
+// The two loops on a schedule, as the text operations' step-by-step form calls them.
+using StreamLoop = void (*)(ByteSource&, ByteSink&, const TRoundKeys&);
+const StreamLoop kStreamLoops[] = {EncryptStream, DecryptStream};
 INSTANTIATE_TEST_SUITE_P(EveryPath, StreamLoops, testing::ValuesIn(SupportedCipherPaths()), test::ParamName());
 
 TEST_P(StreamLoops, WriteOneBlockPerStartedBlock) {
@@ -300,7 +305,7 @@ TEST_P(StreamLoops, MemoryStreamsInPlaceAsThroughReadsAndWrites) {
     };
     const Start starts[] = {{0, 0, 0}, {5, 0, 0}, {0, 33, 0}, {0, 33, 20}, {0, 33, 33}, {3, 10, 30}, {40000, 33, 7}, {39990, 0, 0}};
     for (const Start& start : starts) {
-        for (auto loop : {EncryptStream, DecryptStream}) {
+        for (StreamLoop loop : kStreamLoops) {
             TMemoryStream sources[2], destinations[2];
             for (int i = 0; i < 2; ++i) {
                 sources[i].WriteExact(data.data(), data.size());

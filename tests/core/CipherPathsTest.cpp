@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "cipher/AES.h"
+#include "cipher/AesSteps.h"
 #include "cipher/CipherKernels.h"
 #include "cipher/CipherPath.h"
 
@@ -90,18 +91,15 @@ TEST_P(AgainstPortable, RandomBlocksOfManyCountsAndAlignments) {
             ExpandKey(w, RandomKey(rng()));
             const Bytes data = test::RandomBytes(16 * count, rng());
             for (bool encrypt : {true, false}) {
-                const auto portable = encrypt ? detail::PortableEncryptBlocks : detail::PortableDecryptBlocks;
+                const auto blocks = encrypt ? EncryptBlocks : DecryptBlocks;
                 Bytes expected(16 * count);
-                portable(data.data(), expected.data(), count, w);
+                blocks(data.data(), expected.data(), count, KeyedCipher(w, CipherPath::Portable));
 
                 const Bytes guard = test::RandomBytes(16 * count + 64, rng());
                 Bytes out = guard, in(16 * count + 32);
                 std::copy(data.begin(), data.end(), (inPlace ? out.begin() : in.begin()) + inOffset);
                 const std::uint8_t* from = (inPlace ? out.data() : in.data()) + inOffset;
-                {
-                    test::ScopedCipherPath path(GetParam());
-                    (encrypt ? EncryptBlocks : DecryptBlocks)(from, out.data() + outOffset, count, w);
-                }
+                blocks(from, out.data() + outOffset, count, KeyedCipher(w, GetParam()));
                 ASSERT_EQ(ToHex(out.data() + outOffset, 16 * count), ToHex(expected))
                     << count << " blocks, " << (encrypt ? "encrypt" : "decrypt") << (inPlace ? ", in place" : "");
                 if (!inPlace) {
@@ -135,17 +133,16 @@ TEST_P(AgainstPortable, StreamLoopsOverManyChunks) {
     TRoundKeys w;
     ExpandKey(w, RandomKey(5));
     const Bytes data = test::RandomBytes(300000, 6);
-    for (auto loop : {EncryptStream, DecryptStream}) {
+    using StreamLoop = void (*)(ByteSource&, ByteSink&, const KeyedCipher&);
+    for (StreamLoop loop : {StreamLoop(EncryptStream), StreamLoop(DecryptStream)}) {
         TStringStream expected, actual;
         {
-            test::ScopedCipherPath path(CipherPath::Portable);
             RandomReads source(data, 7);
-            loop(source, expected, w);
+            loop(source, expected, KeyedCipher(w, CipherPath::Portable));
         }
         {
-            test::ScopedCipherPath path(GetParam());
             RandomReads source(data, 7);
-            loop(source, actual, w);
+            loop(source, actual, KeyedCipher(w, GetParam()));
         }
         ASSERT_EQ(actual.DataString(), expected.DataString());
     }
@@ -162,6 +159,22 @@ TEST(CipherPaths, PortableIsAlwaysThereAndAnUnsupportedPathIsRefused) {
         }
     }
     EXPECT_STREQ(CipherPathName(CipherPath::Vaes512), "VAES-512");
+}
+
+TEST(KeyedCipher, TakesThePathInUseWhenKeyedAndKeepsIt) {
+    const TKey256 key = RandomKey(9);
+    for (CipherPath path : SupportedCipherPaths()) {
+        const test::ScopedCipherPath scoped(path);
+        const KeyedCipher cipher(key);
+        ASSERT_EQ(cipher.Path(), path);
+        const test::ScopedCipherPath other(CipherPath::Portable);
+        EXPECT_EQ(cipher.Path(), path) << CipherPathName(path);
+    }
+    for (CipherPath p : {CipherPath::AesNi, CipherPath::Vaes512}) {
+        if (!Supports(p)) {
+            EXPECT_THROW(KeyedCipher(key, p), std::invalid_argument) << CipherPathName(p);
+        }
+    }
 }
 
 }  // namespace

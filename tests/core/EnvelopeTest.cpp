@@ -194,38 +194,5 @@ TEST(Envelope, FailureLeavesTheResultStringEmpty) {
     EXPECT_EQ(result, "");
 }
 
-// Observes the key material at the moment it is released.
-std::string g_seen;
-void Observe(const void* key, std::size_t keySize, const void* roundKeys, std::size_t roundKeysSize) {
-    g_seen.assign(static_cast<const char*>(key), keySize);
-    g_seen.append(static_cast<const char*>(roundKeys), roundKeysSize);
-}
-
-TEST(Envelope, KeyMaterialIsWipedOnEveryPath) {
-    SetKeyWipeObserver(Observe);
-    const std::string zeros(32 + 240, '\0');
-    g_seen.clear();
-    const std::string encrypted = CifrarCadena("texto", "una clave secreta");
-    EXPECT_EQ(g_seen, zeros);
-    g_seen.clear();
-    DescifrarCadena(encrypted, "una clave secreta");
-    EXPECT_EQ(g_seen, zeros);
-    g_seen.clear();
-    EXPECT_THROW(DescifrarCadena(Text(Header(99)), "una clave secreta"), EDamagedText);
-    EXPECT_EQ(g_seen, zeros);
-    // The forms that reuse the result string, and a failure found at the end.
-    std::string result;
-    g_seen.clear();
-    CifrarCadena(std::string(70000, 't'), "una clave secreta", result);
-    EXPECT_EQ(g_seen, zeros);
-    g_seen.clear();
-    DescifrarCadena(result, "una clave secreta", result);
-    EXPECT_EQ(g_seen, zeros);
-    g_seen.clear();
-    EXPECT_THROW(DescifrarCadena(encrypted + "*", "una clave secreta", result), EReadError);
-    EXPECT_EQ(g_seen, zeros);
-    SetKeyWipeObserver(nullptr);
-}
-
 }  // namespace
 }  // namespace velvarin

@@ -1,15 +1,21 @@
-// The cipher paths that turn the round keys into the AES instructions' form
-// keep those copies on the stack while they work; once a call returns, no
-// copy may be left in the stack memory it used.
+// Key material on the stack: the keyed ciphers and the text operations keep
+// the key buffer and the schedules (the words, or the AES instructions' round
+// keys) on the stack while they work; once a call returns, on success or on
+// failure, none of it may be left in the stack memory it used.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include "TestSupport.h"
 #include "cipher/AES.h"
 #include "cipher/CipherKernels.h"
 #include "cipher/CipherPath.h"
+#include "envelope/Envelope.h"
+#include "error/Error.h"
 #include "platform/Secret.h"
-#include "TestSupport.h"
 
 namespace velvarin {
 namespace {
@@ -39,11 +45,6 @@ constexpr std::size_t kScannedStack = 64 * 1024;
     Wipe(area, sizeof area);
 }
 
-[[gnu::noinline]] void RunCipher(bool encrypt, const TRoundKeys& w) {
-    std::uint8_t blocks[16 * 40] = {};
-    (encrypt ? EncryptBlocks : DecryptBlocks)(blocks, blocks, 40, w);
-}
-
 bool BuiltWithAddressSanitizer() {
 #if defined(__SANITIZE_ADDRESS__)
     return true;
@@ -52,45 +53,93 @@ bool BuiltWithAddressSanitizer() {
 #endif
 }
 
-TEST(KeyResidue, NoRoundKeysLeftOnTheStackByAnyPath) {
-    if (BuiltWithAddressSanitizer()) GTEST_SKIP() << "the sanitizer keeps stack frames elsewhere";
+// Pieces of a key's material as it may stand in memory: bytes of the key
+// buffer, two inner round keys as words, and in each direction's form for the
+// instructions.
+struct KeyMaterial {
+    TKey256 buffer;
+    TRoundKeys w;
+    detail::TAesRoundKeys encryption{}, decryption{};
+
+    explicit KeyMaterial(const TKey256& key) : buffer(key) {
+        ExpandKey(w, key);
+        detail::HardwareEncryptionKeys(w, encryption);
+#if VELVARIN_X86_KERNELS
+        if (!test::HardwareCipherPaths().empty()) detail::AesNiDecryptionKeys(encryption, decryption);
+#endif
+    }
+    ~KeyMaterial() {
+        Wipe(buffer.data(), sizeof buffer);
+        Wipe(w.data(), sizeof w);
+        Wipe(&encryption, sizeof encryption);
+        Wipe(&decryption, sizeof decryption);
+    }
+
+    // 16-byte patterns to look for.
+    std::vector<const std::uint8_t*> Patterns() const {
+        std::vector<const std::uint8_t*> patterns = {buffer.data() + 8,
+                                                     reinterpret_cast<const std::uint8_t*>(w.data() + 20),
+                                                     reinterpret_cast<const std::uint8_t*>(w.data() + 36),
+                                                     encryption.round[5], encryption.round[9]};
+        if (!test::HardwareCipherPaths().empty()) patterns.insert(patterns.end(), {decryption.round[5], decryption.round[9]});
+        return patterns;
+    }
+};
+
+// Runs `call` on a scrubbed stack and fails for every pattern of `key` it
+// leaves below.
+void ExpectNoResidue(const KeyMaterial& key, const std::function<void()>& call, const std::string& what) {
+    ScrubStackBelow();
+    call();
+    for (const std::uint8_t* pattern : key.Patterns()) EXPECT_FALSE(StackBelowHolds(pattern, 16)) << what;
+}
+
+TKey256 DistinctKey() {
     TKey256 key;
     for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(0xA0 + i);
-    TRoundKeys w;
-    ExpandKey(w, key);
-    detail::TAesRoundKeys encryption;
-    detail::HardwareEncryptionKeys(w, encryption);
-#if VELVARIN_X86_KERNELS
-    detail::TAesRoundKeys decryption;
-    detail::AesNiDecryptionKeys(encryption, decryption);
-#endif
-    // Two inner round keys, in each direction's form.
-    std::vector<const std::uint8_t*> patterns = {encryption.round[5], encryption.round[9]};
-#if VELVARIN_X86_KERNELS
-    patterns.insert(patterns.end(), {decryption.round[5], decryption.round[9]});
-#endif
+    return key;
+}
+
+[[gnu::noinline]] void RunCipher(bool encrypt, const TKey256& key, CipherPath path) {
+    std::uint8_t blocks[16 * 40] = {};
+    const KeyedCipher cipher(key, path);
+    (encrypt ? EncryptBlocks : DecryptBlocks)(blocks, blocks, 40, cipher);
+}
+
+TEST(KeyResidue, NoKeyMaterialLeftOnTheStackByAnyPath) {
+    if (BuiltWithAddressSanitizer()) GTEST_SKIP() << "the sanitizer keeps stack frames elsewhere";
+    const KeyMaterial key(DistinctKey());
 
     // The scan sees what a call leaves behind.
-    LeaveOnTheStack(encryption.round[5], 16);
-    ASSERT_TRUE(StackBelowHolds(encryption.round[5], 16)) << "the scan cannot see the stack";
+    LeaveOnTheStack(key.encryption.round[5], 16);
+    ASSERT_TRUE(StackBelowHolds(key.encryption.round[5], 16)) << "the scan cannot see the stack";
 
-    // The paths that put round keys into the instructions' form; the
-    // portable one reads the schedule where it is.
-    for (CipherPath path : test::HardwareCipherPaths()) {
-        SCOPED_TRACE(CipherPathName(path));
-        const test::ScopedCipherPath scoped(path);
+    for (CipherPath path : SupportedCipherPaths()) {
         for (const bool encrypt : {true, false}) {
-            ScrubStackBelow();
-            RunCipher(encrypt, w);
-            for (const std::uint8_t* pattern : patterns) {
-                EXPECT_FALSE(StackBelowHolds(pattern, 16)) << (encrypt ? "enciphering" : "deciphering");
-            }
+            ExpectNoResidue(key, [&] { RunCipher(encrypt, key.buffer, path); },
+                            std::string(CipherPathName(path)) + (encrypt ? " enciphering" : " deciphering"));
         }
     }
-    Wipe(&encryption, sizeof encryption);
-#if VELVARIN_X86_KERNELS
-    Wipe(&decryption, sizeof decryption);
-#endif
+}
+
+// The text operations, with a key text of exactly the key buffer's bytes, on
+// their ways to success and to failure.
+TEST(KeyResidue, NoKeyMaterialLeftOnTheStackByTheTextOperations) {
+    if (BuiltWithAddressSanitizer()) GTEST_SKIP() << "the sanitizer keeps stack frames elsewhere";
+    const KeyMaterial key(DistinctKey());
+    const std::string keyText(key.buffer.begin(), key.buffer.end());
+    for (CipherPath path : SupportedCipherPaths()) {
+        const test::ScopedCipherPath scoped(path);
+        const std::string encrypted = CifrarCadena("un texto", keyText);
+        std::string result;
+        const std::pair<const char*, std::function<void()>> calls[] = {
+            {"encrypting", [&] { CifrarCadena(std::string(70000, 't'), keyText, result); }},
+            {"decrypting", [&] { DescifrarCadena(encrypted, keyText, result); }},
+            {"decrypting a damaged text", [&] { EXPECT_THROW(DescifrarCadena(test::Text(test::Header(99)), keyText), EDamagedText); }},
+            {"decrypting a text that is not Base64", [&] { EXPECT_THROW(DescifrarCadena(encrypted + "*", keyText, result), EReadError); }},
+        };
+        for (const auto& [what, call] : calls) ExpectNoResidue(key, call, std::string(CipherPathName(path)) + " " + what);
+    }
 }
 
 }  // namespace

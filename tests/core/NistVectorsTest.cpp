@@ -69,9 +69,8 @@ TEST_P(KnownAnswer, EveryEntryBothWays) {
             const Bytes& in = encrypt ? entries[i].plain : entries[i].cipher;
             blocks.insert(blocks.end(), in.begin(), in.end());
         }
-        TRoundKeys w;
-        ExpandKey(w, test::GroupReversed(entries[first].key.data()));
-        (encrypt ? EncryptBlocks : DecryptBlocks)(blocks.data(), blocks.data(), end - first, w);
+        const KeyedCipher cipher(test::GroupReversed(entries[first].key.data()));
+        (encrypt ? EncryptBlocks : DecryptBlocks)(blocks.data(), blocks.data(), end - first, cipher);
         for (std::size_t i = first; i < end; ++i) {
             const Bytes& expected = encrypt ? entries[i].cipher : entries[i].plain;
             EXPECT_EQ(ToHex(blocks.data() + 16 * (i - first), 16), ToHex(expected))
@@ -111,12 +110,11 @@ TEST_P(MonteCarlo, EveryCheckpointBothWays) {
         for (const Entry& e : entries) {
             if (e.encrypt != encrypt) continue;
             ASSERT_EQ(ToHex(test::GroupReversed(buffer.data())), ToHex(e.key)) << e.count;
-            TRoundKeys w;
-            ExpandKey(w, buffer);
+            const KeyedCipher cipher(buffer);
             TBlock128 previous{};
             for (int j = 0; j < 1000; ++j) {
                 previous = block;
-                (encrypt ? EncryptBlocks : DecryptBlocks)(block.data(), block.data(), 1, w);
+                (encrypt ? EncryptBlocks : DecryptBlocks)(block.data(), block.data(), 1, cipher);
             }
             ASSERT_EQ(ToHex(block), ToHex(encrypt ? e.cipher : e.plain)) << e.count;
             std::uint8_t last32[32];

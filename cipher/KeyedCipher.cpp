@@ -1,0 +1,32 @@
+// A key made ready once for the path in use, and the whole-block functions
+// that run on it.
+#include "cipher/AES.h"
+#include "cipher/CipherKernels.h"
+
+namespace velvarin {
+
+KeyedCipher::KeyedCipher(const TKey256& key) : KeyedCipher(key, ActiveCipherPath()) {}
+
+KeyedCipher::KeyedCipher(const TRoundKeys& w) : KeyedCipher(w, ActiveCipherPath()) {}
+
+KeyedCipher::KeyedCipher(const TKey256& key, CipherPath path) : kernels_(&detail::KernelsOf(path)) {
+    SecretArray<std::uint32_t, 60> w;
+    ExpandKey(w.Get(), key);
+    kernels_->makeSchedule(w.Get(), schedule_.Data());
+}
+
+KeyedCipher::KeyedCipher(const TRoundKeys& w, CipherPath path) : kernels_(&detail::KernelsOf(path)) {
+    kernels_->makeSchedule(w, schedule_.Data());
+}
+
+CipherPath KeyedCipher::Path() const { return kernels_->path; }
+
+void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const KeyedCipher& cipher) {
+    cipher.kernels_->encryptBlocks(cipher.schedule_.Data(), in, out, count);
+}
+
+void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const KeyedCipher& cipher) {
+    cipher.kernels_->decryptBlocks(cipher.schedule_.Data(), in, out, count);
+}
+
+}  // namespace velvarin
