@@ -115,7 +115,7 @@ void EncryptFile(Mode mode, Input& input, Output& output, std::string_view key) 
     Pieces pieces(input, text ? TextCut : NoCut);
     ToWindows1252 converter;
     SecretBytes converted;
-    SecretBytes out(kFilePieceBytes / 48 * 66 + TextEncryptor::kMinimumRoom);
+    SecretBytes out(kFilePieceBytes / kLineBytes * kLineCharsWithEnd + TextEncryptor::kMinimumRoom);
     std::uint64_t fed = 0;
     for (std::string_view piece; !(piece = pieces.Next()).empty();) {
         if (text) {

@@ -17,9 +17,6 @@ namespace velvarin {
 
 namespace {
 
-using detail::kLineBytes;
-using detail::kLineChars;
-
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 enum : std::int8_t { kInvalid = -1, kSpace = -2, kFill = -3 };
@@ -145,7 +142,7 @@ std::size_t Base64Decoder::Next(std::uint8_t* out, std::size_t room) {
                 // A stretch the lines function would not take goes the scalar
                 // way, up to the next line end (where lines start again) or
                 // for a line.
-                scalarRun_ = kLineChars + 2;
+                scalarRun_ = kLineCharsWithEnd;
             } else if (static_cast<std::size_t>(oEnd - o) < kLineBytes) {
                 // No room for another whole line: stop where this one ends
                 // rather than start the next one the slow way, and so leave

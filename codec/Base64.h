@@ -13,6 +13,11 @@
 
 namespace velvarin {
 
+// A line of the text form: 48 bytes make its 64 characters, then CR LF.
+inline constexpr std::size_t kLineBytes = 48;
+inline constexpr std::size_t kLineChars = 64;
+inline constexpr std::size_t kLineCharsWithEnd = kLineChars + 2;
+
 // Number of characters, line ends included, that `byteCount` bytes encode to.
 std::size_t Base64EncodedSize(std::size_t byteCount);
 

@@ -96,7 +96,7 @@ void PackValues(__m256i values, std::uint8_t* out) {
 }  // namespace
 
 char* Avx2EncodeLines(const std::uint8_t* in, std::size_t lines, char* out) {
-    for (std::size_t i = 0; i < lines; ++i, in += kLineBytes, out += kLineChars + 2) {
+    for (std::size_t i = 0; i < lines; ++i, in += kLineBytes, out += kLineCharsWithEnd) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), EncodeStep(in));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), EncodeStep(in + 24));
         std::memcpy(out + kLineChars, "\r\n", 2);

@@ -83,7 +83,7 @@ char* Avx512VbmiEncodeLines(const std::uint8_t* in, std::size_t lines, char* out
     // in the lanes b a c b: 10, 4, 22, 16 for the first group, 32 more for
     // the second.
     const __m512i shifts = _mm512_set1_epi64(0x3036242A1016040A);
-    for (std::size_t i = 0; i < lines; ++i, in += kLineBytes, out += kLineChars + 2) {
+    for (std::size_t i = 0; i < lines; ++i, in += kLineBytes, out += kLineCharsWithEnd) {
         const __m512i bytes = LoadLine(in);
         const __m512i values = _mm512_multishift_epi64_epi8(shifts, _mm512_permutexvar_epi8(spread, bytes));
         const __m512i chars = _mm512_permutexvar_epi8(values, alphabet);  // by each value's low 6 bits

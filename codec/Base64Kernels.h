@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "codec/Base64.h"
+
 namespace velvarin::detail {
 
-inline constexpr std::size_t kLineChars = 64;
-inline constexpr std::size_t kLineBytes = 48;  // 48 bytes make one full line
+using velvarin::kLineBytes;
+using velvarin::kLineChars;
+using velvarin::kLineCharsWithEnd;
 
 // Encodes `lines` whole lines: each 48 bytes from `in` become 64 characters
 // and CR LF at `out`. Returns the position after them.

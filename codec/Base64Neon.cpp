@@ -35,7 +35,7 @@ constexpr AsciiValues kAsciiValues = MakeAsciiValues();
 char* NeonEncodeLines(const std::uint8_t* in, std::size_t lines, char* out) {
     const uint8x16x4_t alphabet = vld1q_u8_x4(reinterpret_cast<const std::uint8_t*>(kAlphabet));
     const uint8x16_t six = vdupq_n_u8(0x3F);
-    for (std::size_t i = 0; i < lines; ++i, in += kLineBytes, out += kLineChars + 2) {
+    for (std::size_t i = 0; i < lines; ++i, in += kLineBytes, out += kLineCharsWithEnd) {
         const uint8x16x3_t bytes = vld3q_u8(in);  // a, b, c of each group
         uint8x16x4_t chars;
         chars.val[0] = vshrq_n_u8(bytes.val[0], 2);

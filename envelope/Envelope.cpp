@@ -23,9 +23,7 @@ namespace {
 // Small, so that the bytes and their text stay in the first-level cache
 // between the cipher and the codec; measured best at 3 to 6 KiB, larger
 // chunks are markedly slower.
-constexpr std::size_t kChunkBytes = 48 * 128;
-constexpr std::size_t kLineBytes = 48;
-constexpr std::size_t kLineChars = 66;  // with CR LF
+constexpr std::size_t kChunkBytes = kLineBytes * 128;
 
 void PutLength(std::uint8_t* header, std::int32_t length) {
     const auto v = static_cast<std::uint32_t>(length);
@@ -119,7 +117,7 @@ private:
 
 // What the text operations hand out at a time: the text of two whole chunks,
 // so that a chunk's lines never wait for the next piece.
-constexpr std::size_t kPiece = 2 * kChunkBytes / kLineBytes * kLineChars;
+constexpr std::size_t kPiece = 2 * kChunkBytes / kLineBytes * kLineCharsWithEnd;
 
 void Encrypt(std::string_view text, std::string_view key, std::string& result) {
     TextEncryptor encryptor(key, text.size());
@@ -228,10 +226,10 @@ std::size_t TextEncryptor::Next(char* out, std::size_t room) {
     for (;;) {
         // The header shifts the blocks against the 48-byte lines: what does
         // not fill a line stays at the front of the stage for the next chunk.
-        const std::size_t lines = std::min(staged_ / kLineBytes, (room - written) / kLineChars);
+        const std::size_t lines = std::min(staged_ / kLineBytes, (room - written) / kLineCharsWithEnd);
         if (lines > 0) {
             Base64EncodeTo(stage_, lines * kLineBytes, out + written);
-            written += lines * kLineChars;
+            written += lines * kLineCharsWithEnd;
             staged_ -= lines * kLineBytes;
             if (staged_ < kLineBytes) {
                 // Less than a line is left, at least a line on: a copy of a
