@@ -10,7 +10,7 @@
 
 #include "app/Application.h"
 #include "app/DesktopDialogs.h"
-#include "app/Hardening.h"
+#include "platform/Hardening.h"
 #include "ui/Appearance.h"
 #include "ui/DefaultErrorDisplay.h"
 #include "ui/Dialogs.h"

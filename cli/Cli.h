@@ -14,7 +14,4 @@ int Run(int argc, char* argv[]);
 // The line that --version prints.
 std::string VersionLine();
 
-// Turns core dumps off, so that a crash cannot write the key to disk.
-void DisableCoreDumps();
-
 }  // namespace velvarin::cli

@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
+#include "platform/Hardening.h"
 
 int main(int argc, char* argv[]) {
-    velvarin::cli::DisableCoreDumps();
+    velvarin::KeepMemoryPrivate();
     return velvarin::cli::Run(argc, argv);
 }

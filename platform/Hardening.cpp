@@ -1,4 +1,4 @@
-#include "app/Hardening.h"
+#include "platform/Hardening.h"
 
 #if defined(__linux__)
 #include <sys/prctl.h>
@@ -7,7 +7,7 @@
 #include <sys/resource.h>
 #endif
 
-namespace velvarin::app {
+namespace velvarin {
 
 void KeepMemoryPrivate() {
 #if defined(__unix__) || defined(__APPLE__)
@@ -19,4 +19,4 @@ void KeepMemoryPrivate() {
 #endif
 }
 
-}  // namespace velvarin::app
+}  // namespace velvarin
