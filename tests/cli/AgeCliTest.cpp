@@ -11,9 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "CliProcess.h"
+#include "EncryptedTextParts.h"
 #include "age/Age.h"
 #include "charset/Windows1252.h"
 #include "envelope/Envelope.h"
@@ -27,18 +27,12 @@ constexpr int kLightWork = 1;
 
 // Longer than the 32 bytes the legacy format takes: age takes it whole.
 const std::string kPassphrase = "una contraseña de más de treinta y dos bytes";
-const Environment kPassphraseInEnvironment = {{"VELVARIN_CLAVE", kPassphrase}};
+const Environment kPassphraseInEnvironment = KeyInEnvironment(kPassphrase);
 
 constexpr const char* kAgeProgram = "/usr/bin/age";
 constexpr std::size_t kChunk = age::kChunkBytes;
 
-// Bytes of every value, CR, LF and zero included, and never UTF-8 for long.
-std::string RandomBytes(std::size_t size, unsigned seed = 7) {
-    std::mt19937 generator(seed);
-    std::string bytes(size, '\0');
-    for (auto& b : bytes) b = static_cast<char>(generator());
-    return bytes;
-}
+using velvarin::test::RandomString;
 
 std::string LightAge(std::string_view plain, age::Form form = age::Form::Armored) {
     return age::Encrypt(plain, kPassphrase, form, kLightWork);
@@ -51,7 +45,7 @@ void ExpectSuccess(const ProcessResult& result) {
 
 TEST(AgeCli, CifrarWritesArmoredOrBinaryAgeThatDescifrarReadsBack) {
     TemporaryFolder folder;
-    const std::string plain = RandomBytes(kChunk + 5000);
+    const std::string plain = RandomString(kChunk + 5000, 7);
 
     // Armored, from standard input to standard output.
     const ProcessResult armored = RunCli({"cifrar", "--formato", "age"}, plain, kPassphraseInEnvironment);
@@ -125,7 +119,7 @@ TEST(AgeCli, DescifrarTellsTheFormatByItself) {
 // standard error; nothing on standard output but chunks that passed their
 // check; no file at all with -o.
 TEST(AgeCli, FailuresExitWithTheReasonAndAHintAndReleaseOnlySoundChunks) {
-    const std::string plain = RandomBytes(2 * kChunk + 10);
+    const std::string plain = RandomString(2 * kChunk + 10, 7);
     const std::string binary = LightAge(plain, age::Form::Binary);
     const std::size_t payload = binary.find("\n--- ") + 5 + 43 + 1 + 16;
     std::string secondChunkAltered = binary;
@@ -176,7 +170,7 @@ TEST(AgeCli, FailuresExitWithTheReasonAndAHintAndReleaseOnlySoundChunks) {
         SCOPED_TRACE(c.what);
         const std::string expectedErr =
             "velvarin-cli: " + c.message + "\n" + (c.hint.empty() ? "" : "velvarin-cli: pista: " + c.hint + "\n");
-        const Environment environment = {{"VELVARIN_CLAVE", c.passphrase}};
+        const Environment environment = KeyInEnvironment(c.passphrase);
         const ProcessResult toStandardOutput = RunCli({"descifrar"}, c.text, environment);
         EXPECT_EQ(toStandardOutput.exitCode, kFailure);
         EXPECT_EQ(toStandardOutput.err, expectedErr);
@@ -223,7 +217,7 @@ TEST(AgeCli, OneGibibyteBothWaysInFlatMemory) {
     if (std::filesystem::space(folder.Path()).available < (std::uintmax_t{3} << 30)) {
         GTEST_SKIP() << "needs 3 GiB of disk";
     }
-    std::string block = RandomBytes(1 << 20);
+    std::string block = RandomString(1 << 20, 7);
     {
         std::ofstream plain(folder / "grande", std::ios::binary);
         for (std::uint64_t at = 0; at < kSize; at += block.size()) {
@@ -292,7 +286,7 @@ TEST_P(AgeInterop, WhatVelvarinCliWritesOpensWithAge) {
     const bool binary = GetParam();
     for (const std::size_t size : kInteropSizes) {
         SCOPED_TRACE(size);
-        const std::string plain = RandomBytes(size, static_cast<unsigned>(size));
+        const std::string plain = RandomString(size, static_cast<unsigned>(size));
         std::vector<std::string> args = {"cifrar", "--formato", "age", folder_.Write("texto", plain), "-o",
                                          folder_ / "texto.age"};
         if (binary) args.push_back("--binario");
@@ -309,7 +303,7 @@ TEST_P(AgeInterop, WhatAgeWritesOpensWithVelvarinCli) {
     const bool binary = GetParam();
     for (const std::size_t size : kInteropSizes) {
         SCOPED_TRACE(size);
-        const std::string plain = RandomBytes(size, static_cast<unsigned>(size) + 1);
+        const std::string plain = RandomString(size, static_cast<unsigned>(size) + 1);
         std::vector<std::string> args = {"-p", "-o", folder_ / "texto.age", folder_.Write("texto", plain)};
         if (!binary) args.insert(args.begin(), "-a");
         RunAge(args, true);

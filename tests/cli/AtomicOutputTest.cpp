@@ -15,7 +15,6 @@
 namespace velvarin::cli::test {
 namespace {
 
-const Environment kKey = {{"VELVARIN_CLAVE", "secreta"}};
 const std::string kOld = "contenido anterior\n";
 
 mode_t Permissions(const std::string& path) {
@@ -29,7 +28,7 @@ TEST(AtomicOutput, ReplacesAnExistingFileAndKeepsItsPermissions) {
     const std::string out = folder.Write("salida.txt", kOld);
     chmod(out.c_str(), 0640);
 
-    const ProcessResult result = RunCli({"cifrar", "-o", out}, "hola", kKey);
+    const ProcessResult result = RunCli({"cifrar", "-o", out}, "hola", kKeyInEnvironment);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, "");
@@ -48,7 +47,7 @@ TEST(AtomicOutput, NewFileIsForItsOwnerLessTheUmask) {
         Invocation invocation;
         invocation.args = {"cifrar", "-o", folder / "nuevo.txt"};
         invocation.input = "hola";
-        invocation.environment = kKey;
+        invocation.environment = kKeyInEnvironment;
         invocation.umask = c.umask;
         EXPECT_EQ(RunProcess(invocation).exitCode, 0);
         EXPECT_EQ(Permissions(folder / "nuevo.txt"), c.expected);
@@ -64,12 +63,12 @@ TEST(AtomicOutput, FailureLeavesTheOldFileAndNoTemporaryFile) {
         std::optional<rlim_t> fileSizeLimit;
         std::string message;  // after "velvarin-cli: "; "{out}" is the output's path
     } cases[] = {
-        {"the text fails", {"descifrar"}, "no es Base64", kKey, {}, "Stream read error"},
+        {"the text fails", {"descifrar"}, "no es Base64", kKeyInEnvironment, {}, "Stream read error"},
         {"the key fails after the output was opened", {"cifrar"}, "hola", {}, {},
          "No hay clave: indíquela con --clave-archivo ARCHIVO o con la variable de entorno VELVARIN_CLAVE, o "
          "ejecute velvarin-cli en un terminal para que la pida"},
         // The file size limit makes the write itself fail part way.
-        {"the write fails", {"cifrar"}, std::string(1000, 'x'), kKey, 100,
+        {"the write fails", {"cifrar"}, std::string(1000, 'x'), kKeyInEnvironment, 100,
          "No se puede escribir el archivo «{out}»: el archivo es demasiado grande"},
     };
     for (const auto& c : cases) {
@@ -112,7 +111,7 @@ TEST(AtomicOutput, UnusableTargetsAreReportedAndCreateNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
-        const ProcessResult result = RunCli({"cifrar", "-o", c.target}, "hola", kKey);
+        const ProcessResult result = RunCli({"cifrar", "-o", c.target}, "hola", kKeyInEnvironment);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.err, "velvarin-cli: " + c.message + "\n");
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"carpeta"});
@@ -123,7 +122,7 @@ TEST(AtomicOutput, UnusableTargetsAreReportedAndCreateNothing) {
 TEST(AtomicOutput, OutputMayBeTheInputFile) {
     TemporaryFolder folder;
     const std::string path = folder.Write("texto.txt", "hola\n");
-    EXPECT_EQ(RunCli({"cifrar", path, "-o", path}, "", kKey).exitCode, 0);
+    EXPECT_EQ(RunCli({"cifrar", path, "-o", path}, "", kKeyInEnvironment).exitCode, 0);
     EXPECT_EQ(folder.Read("texto.txt"), CifrarCadena("hola\r\n", "secreta"));
 }
 
@@ -133,7 +132,7 @@ TEST(AtomicOutput, SymbolicLinkStaysAndItsFileIsReplaced) {
     folder.Write("datos/real.txt", kOld);
     std::filesystem::create_symlink("datos/real.txt", folder / "enlace.txt");
 
-    EXPECT_EQ(RunCli({"cifrar", "-o", folder / "enlace.txt"}, "hola", kKey).exitCode, 0);
+    EXPECT_EQ(RunCli({"cifrar", "-o", folder / "enlace.txt"}, "hola", kKeyInEnvironment).exitCode, 0);
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "enlace.txt"));
     EXPECT_EQ(folder.Read("datos/real.txt"), CifrarCadena("hola", "secreta"));
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"datos", "enlace.txt"}));
@@ -149,7 +148,7 @@ TEST(AtomicOutput, PipeIsWrittenDirectlyNotReplaced) {
         content << in.rdbuf();
         return content.str();
     });
-    const ProcessResult result = RunCli({"cifrar", "-o", fifo}, "hola", kKey);
+    const ProcessResult result = RunCli({"cifrar", "-o", fifo}, "hola", kKeyInEnvironment);
     EXPECT_EQ(result.exitCode, 0);
     if (result.exitCode != 0) close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // release the reader
     EXPECT_EQ(reader.get(), CifrarCadena("hola", "secreta"));

@@ -10,7 +10,6 @@ namespace {
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
-const Environment kKey = {{"VELVARIN_CLAVE", "secreta"}};
 
 // "{d}" in arguments and messages stands for the test's folder.
 std::string Place(std::string s, const std::string& folder) {
@@ -28,48 +27,48 @@ TEST(CliErrors, ExitStatusAndOneSpanishLine) {
         std::string message;
     } cases[] = {
         // The library's messages, as they stand.
-        {"not Base64", {"descifrar"}, "esto no es Base64\r\n", kKey, kFailure, "Stream read error"},
-        {"too short for the length header", {"descifrar"}, "AAAA\r\n", kKey, kFailure, "Stream read error"},
-        {"length header past the data", {"descifrar"}, "ZAAAAA==\r\n", kKey, kFailure,
+        {"not Base64", {"descifrar"}, "esto no es Base64\r\n", kKeyInEnvironment, kFailure, "Stream read error"},
+        {"too short for the length header", {"descifrar"}, "AAAA\r\n", kKeyInEnvironment, kFailure, "Stream read error"},
+        {"length header past the data", {"descifrar"}, "ZAAAAA==\r\n", kKeyInEnvironment, kFailure,
          "El texto cifrado está incompleto o dañado: su cabecera indica 100 bytes y solo contiene 0"},
-        {"character outside Windows-1252", {"cifrar"}, "hola ő", kKey, kFailure,
+        {"character outside Windows-1252", {"cifrar"}, "hola ő", kKeyInEnvironment, kFailure,
          "El carácter «ő» (U+0151) de la posición 6 no existe en Windows-1252"},
-        {"its position counts line ends", {"cifrar"}, "uno\ndos ☃\n", kKey, kFailure,
+        {"its position counts line ends", {"cifrar"}, "uno\ndos ☃\n", kKeyInEnvironment, kFailure,
          "El carácter «☃» (U+2603) de la posición 9 no existe en Windows-1252"},
-        {"text not UTF-8", {"cifrar"}, "ab\xFF", kKey, kFailure, "El texto no es UTF-8 válido (byte 3)"},
+        {"text not UTF-8", {"cifrar"}, "ab\xFF", kKeyInEnvironment, kFailure, "El texto no es UTF-8 válido (byte 3)"},
         // Files.
-        {"missing input file", {"cifrar", "{d}/falta.txt"}, "", kKey, kFailure,
+        {"missing input file", {"cifrar", "{d}/falta.txt"}, "", kKeyInEnvironment, kFailure,
          "No se puede abrir el archivo «{d}/falta.txt»: no existe"},
-        {"input is a folder", {"cifrar", "{d}"}, "", kKey, kFailure, "No se puede leer «{d}»: es una carpeta"},
+        {"input is a folder", {"cifrar", "{d}"}, "", kKeyInEnvironment, kFailure, "No se puede leer «{d}»: es una carpeta"},
         {"missing key file", {"cifrar", "-k", "{d}/falta"}, "hola", {}, kFailure,
          "No se puede abrir el archivo de clave «{d}/falta»: no existe"},
         // The key.
         {"no key and no terminal", {"cifrar"}, "hola", {}, kFailure,
          "No hay clave: indíquela con --clave-archivo ARCHIVO o con la variable de entorno VELVARIN_CLAVE, o "
          "ejecute velvarin-cli en un terminal para que la pida"},
-        {"empty key to encrypt", {"cifrar"}, "hola", {{"VELVARIN_CLAVE", ""}}, kFailure,
+        {"empty key to encrypt", {"cifrar"}, "hola", KeyInEnvironment(""), kFailure,
          "Debe introducir la clave para la encriptación, la misma que utilizará para desencriptar."},
-        {"empty key to decrypt", {"descifrar"}, "AAAAAA==\r\n", {{"VELVARIN_CLAVE", ""}}, kFailure,
+        {"empty key to decrypt", {"descifrar"}, "AAAAAA==\r\n", KeyInEnvironment(""), kFailure,
          "Debe introducir la clave de desencriptación, la misma que utilizó para encriptar."},
         {"key file with an empty first line", {"cifrar", "-k", "{d}/vacia"}, "hola", {}, kFailure,
          "Debe introducir la clave para la encriptación, la misma que utilizará para desencriptar."},
-        {"key outside Windows-1252, not shown", {"cifrar"}, "hola", {{"VELVARIN_CLAVE", "clave☃"}}, kFailure,
+        {"key outside Windows-1252, not shown", {"cifrar"}, "hola", KeyInEnvironment("clave☃"), kFailure,
          "La clave contiene un carácter que no existe en Windows-1252 (no se muestra, para no revelarla)"},
         // The command line.
-        {"nothing to do", {}, "", kKey, kUsage, "Falta la orden: cifrar o descifrar; vea «velvarin-cli --help»"},
-        {"unknown command", {"cifra"}, "", kKey, kUsage, "Orden desconocida «cifra»: use cifrar o descifrar"},
-        {"unknown option", {"cifrar", "--foo"}, "", kKey, kUsage,
+        {"nothing to do", {}, "", kKeyInEnvironment, kUsage, "Falta la orden: cifrar o descifrar; vea «velvarin-cli --help»"},
+        {"unknown command", {"cifra"}, "", kKeyInEnvironment, kUsage, "Orden desconocida «cifra»: use cifrar o descifrar"},
+        {"unknown option", {"cifrar", "--foo"}, "", kKeyInEnvironment, kUsage,
          "Opción desconocida «--foo»; vea «velvarin-cli --help»"},
         {"key as an argument", {"cifrar", "--clave=secreta"}, "", {}, kUsage,
          "La clave no se admite como argumento, porque quedaría a la vista en la lista de procesos: use "
          "--clave-archivo ARCHIVO o la variable de entorno VELVARIN_CLAVE"},
-        {"option without its file", {"cifrar", "-o"}, "", kKey, kUsage,
+        {"option without its file", {"cifrar", "-o"}, "", kKeyInEnvironment, kUsage,
          "La opción «-o» (--salida) necesita un nombre de archivo"},
         {"option twice", {"cifrar", "-k", "a", "--clave-archivo", "b"}, "", {}, kUsage,
          "La opción «--clave-archivo» aparece más de una vez"},
-        {"two input files", {"cifrar", "a", "b"}, "", kKey, kUsage,
+        {"two input files", {"cifrar", "a", "b"}, "", kKeyInEnvironment, kUsage,
          "Sobra el argumento «b»: solo se admite un archivo de entrada"},
-        {"control characters in a name stay on the line", {"cifrar", "{d}/a\nb"}, "", kKey, kFailure,
+        {"control characters in a name stay on the line", {"cifrar", "{d}/a\nb"}, "", kKeyInEnvironment, kFailure,
          "No se puede abrir el archivo «{d}/a\\x0Ab»: no existe"},
     };
     for (const auto& c : cases) {

@@ -13,7 +13,6 @@
 namespace velvarin::cli::test {
 namespace {
 
-const Environment kKey = {{"VELVARIN_CLAVE", "secreta"}};
 constexpr std::size_t kPiece = kFilePieceBytes;
 
 std::string RandomText(std::size_t size, unsigned seed) {
@@ -36,8 +35,8 @@ void ExpectFileAsStandardInput(const std::vector<std::string>& args, const std::
     TemporaryFolder folder;
     std::vector<std::string> withFile = args;
     withFile.push_back(folder.Write("entrada", input));
-    const ProcessResult fromFile = RunCli(withFile, "", kKey);
-    const ProcessResult fromPipe = RunCli(args, input, kKey);
+    const ProcessResult fromFile = RunCli(withFile, "", kKeyInEnvironment);
+    const ProcessResult fromPipe = RunCli(args, input, kKeyInEnvironment);
     EXPECT_EQ(fromFile.exitCode, fromPipe.exitCode);
     EXPECT_EQ(fromFile.err, fromPipe.err);
     EXPECT_TRUE(fromFile.out == fromPipe.out) << fromFile.out.size() << " bytes against " << fromPipe.out.size();
@@ -62,7 +61,7 @@ TEST(CliFile, PiecesGiveWhatTheWholeTextGives) {
     for (const Case& c : texts) {
         ExpectFileAsStandardInput({"cifrar"}, c.text, c.what);
         ExpectFileAsStandardInput({"cifrar", "--binario"}, c.text, c.what);
-        const std::string encrypted = RunCli({"cifrar", "--binario"}, c.text, kKey).out;
+        const std::string encrypted = RunCli({"cifrar", "--binario"}, c.text, kKeyInEnvironment).out;
         ExpectFileAsStandardInput({"descifrar"}, encrypted, c.what);
         ExpectFileAsStandardInput({"descifrar", "--binario"}, encrypted, c.what);
     }
@@ -98,7 +97,7 @@ TEST(CliFile, ErrorsFoundLateAreTheWholeTextsErrors) {
     };
     for (const Case& c : cases) {
         ExpectFileAsStandardInput(c.args, c.input, c.what);
-        EXPECT_EQ(RunCli(c.args, c.input, kKey).out, "") << c.what;
+        EXPECT_EQ(RunCli(c.args, c.input, kKeyInEnvironment).out, "") << c.what;
     }
 }
 
@@ -109,7 +108,7 @@ TEST(CliFile, DamageFoundLateLeavesTheOutputFileAsItWas) {
     const std::string encrypted = CifrarCadena(RandomText(3 * kPiece, 4), "secreta");
     folder.Write("salida", "contenido anterior\n");
     const ProcessResult result =
-        RunCli({"descifrar", "--binario", folder.Write("entrada", encrypted + "*"), "-o", folder / "salida"}, "", kKey);
+        RunCli({"descifrar", "--binario", folder.Write("entrada", encrypted + "*"), "-o", folder / "salida"}, "", kKeyInEnvironment);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "velvarin-cli: Stream read error\n");
     EXPECT_EQ(folder.Read("salida"), "contenido anterior\n");

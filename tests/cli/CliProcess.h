@@ -15,6 +15,13 @@ inline constexpr const char* kCliPath = VELVARIN_CLI_PATH;
 
 using Environment = std::map<std::string, std::string>;
 
+// The environment that gives velvarin-cli `key`, as scripts give it.
+inline Environment KeyInEnvironment(const std::string& key) { return {{"VELVARIN_CLAVE", key}}; }
+
+// The key most tests encrypt with, and the environment that gives it.
+inline const std::string kTestKey = "secreta";
+inline const Environment kKeyInEnvironment = KeyInEnvironment(kTestKey);
+
 // Generous: only a hung program ever reaches it.
 inline constexpr int kHangTimeoutMs = 30000;
 

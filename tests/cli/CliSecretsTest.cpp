@@ -46,7 +46,7 @@ std::string ContentsOf(const std::string& path) {
 TEST(CliSecrets, KeyIsNeverShownNorWritten) {
     const std::string encrypted = CifrarCadena("hola", kKeyWindows1252);
     const std::string forged = Base64Encode(reinterpret_cast<const std::uint8_t*>("\x64\0\0\0"), 4);
-    const Environment inEnvironment = {{"VELVARIN_CLAVE", kKey}};
+    const Environment inEnvironment = KeyInEnvironment(kKey);
     const struct {
         const char* name;
         std::vector<std::string> args;  // "{d}" stands for the test's folder
@@ -61,8 +61,8 @@ TEST(CliSecrets, KeyIsNeverShownNorWritten) {
         {"decrypt a forged length header", {"descifrar"}, forged, inEnvironment},
         {"encrypt what is not UTF-8", {"cifrar"}, "\xFF", inEnvironment},
         {"output folder missing", {"cifrar", "-o", "{d}/falta/salida"}, "hola", inEnvironment},
-        {"key outside Windows-1252", {"cifrar"}, "hola", {{"VELVARIN_CLAVE", kKey + "\xE2\x98\x83"}}},
-        {"key not UTF-8", {"descifrar"}, encrypted, {{"VELVARIN_CLAVE", kKey + "\xFF"}}},
+        {"key outside Windows-1252", {"cifrar"}, "hola", KeyInEnvironment(kKey + "\xE2\x98\x83")},
+        {"key not UTF-8", {"descifrar"}, encrypted, KeyInEnvironment(kKey + "\xFF")},
         {"key as an argument", {"cifrar", "--clave=" + kKey}, "hola", {}},
         {"key as an argument, short form", {"cifrar", "-c", kKey}, "hola", {}},
     };

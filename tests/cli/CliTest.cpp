@@ -2,29 +2,22 @@
 // key sources, text mode against --binario, help and version.
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include "CliProcess.h"
+#include "EncryptedTextParts.h"
 #include "cipher/CipherPath.h"
 #include "envelope/Envelope.h"
 
 namespace velvarin::cli::test {
 namespace {
 
-const Environment kKeyInEnvironment = {{"VELVARIN_CLAVE", "secreta"}};
 
 void ExpectSuccess(const ProcessResult& result) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
 }
 
-std::string RandomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::string bytes(size, '\0');
-    for (auto& b : bytes) b = static_cast<char>(generator());
-    return bytes;
-}
-
+using velvarin::test::RandomString;
 TEST(Cli, PipelineOfCifrarAndDescifrarPrintsTheText) {
     Invocation invocation;
     invocation.program = "/bin/sh";
@@ -85,8 +78,8 @@ TEST(Cli, RoundTripThroughFilesWithEachSpellingOfTheOptions) {
 
 TEST(Cli, BinaryRoundTripOfALargeFileKeepsEveryByte) {
     TemporaryFolder folder;
-    const std::string bytes = RandomBytes((3 << 20) + 7, 1);  // more than any single read or write
-    const std::string key = RandomBytes(40, 2);                 // any bytes; only the first 32 count
+    const std::string bytes = RandomString((3 << 20) + 7, 1);  // more than any single read or write
+    const std::string key = RandomString(40, 2);                 // any bytes; only the first 32 count
     const std::string keyLine = key.substr(0, key.find('\n'));
     folder.Write("datos", bytes);
     folder.Write("clave", keyLine + "\n");
@@ -109,7 +102,7 @@ TEST(Cli, EachKeySourceGivesTheSameKey) {
         {"file ending in CR LF", "secreta\r\nsegunda línea\r\n", {}},
         {"file without line end", "secreta", {}},
         {"environment", nullptr, kKeyInEnvironment},
-        {"file before environment", "secreta\n", {{"VELVARIN_CLAVE", "otra"}}},
+        {"file before environment", "secreta\n", KeyInEnvironment("otra")},
     };
     const std::string expected = CifrarCadena("hola", "secreta");
     for (const auto& c : cases) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CliProcess.h"
+#include "EncryptedTextParts.h"
 #include "codec/Base64.h"
 #include "envelope/Envelope.h"
 
@@ -24,16 +25,11 @@ namespace velvarin::cli::test {
 namespace {
 
 constexpr int kFailure = 1;
-const std::string kKey = "secreta";
-const Environment kKeyInEnvironment = {{"VELVARIN_CLAVE", kKey}};
 const std::string kOld = "contenido anterior\n";
 constexpr uid_t kNobody = 65534;
 
-std::string Header(std::uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-
-std::string Text(const std::string& bytes) {
-    return Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
+using velvarin::test::Header;
+using velvarin::test::Text;
 
 bool BuiltWithAddressSanitizer() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -83,7 +79,7 @@ int RunOnFiles(const std::vector<std::string>& arguments, std::string& errors) {
 }
 
 TEST(HostileCli, TextsThatAreNotWhatTheyClaim) {
-    const std::string encrypted = CifrarCadena("hola\r\nadi\xF3s", kKey);
+    const std::string encrypted = CifrarCadena("hola\r\nadi\xF3s", kTestKey);
     const std::string lineEnd = "\r\n";
     const std::string withNul = encrypted.substr(0, 8) + std::string(1, '\0') + encrypted.substr(8);
     const struct {
@@ -108,14 +104,14 @@ TEST(HostileCli, TextsThatAreNotWhatTheyClaim) {
          "El texto no es UTF-8 v\xC3\xA1lido (byte 2)"},
         {"UTF-16 with its byte order mark", {"cifrar"}, std::string("\xFF\xFEh\0o\0", 6), kKeyInEnvironment, kFailure,
          "", "El texto no es UTF-8 v\xC3\xA1lido (byte 1)"},
-        {"a key that is not UTF-8", {"cifrar"}, "hola", {{"VELVARIN_CLAVE", "clave\xFF"}}, kFailure, "",
+        {"a key that is not UTF-8", {"cifrar"}, "hola", KeyInEnvironment("clave\xFF"), kFailure, "",
          "La clave no es UTF-8 v\xC3\xA1lido"},
         // Zero bytes are characters like any other.
         {"zero bytes in the text", {"cifrar"}, std::string("a\0b\0", 4), kKeyInEnvironment, 0,
-         CifrarCadena(std::string("a\0b\0", 4), kKey), ""},
+         CifrarCadena(std::string("a\0b\0", 4), kTestKey), ""},
         {"zero bytes, --binario", {"cifrar", "--binario"}, std::string("\0\0\0", 3), kKeyInEnvironment, 0,
-         CifrarCadena(std::string(3, '\0'), kKey), ""},
-        {"zero bytes come back", {"descifrar"}, CifrarCadena(std::string("a\0b\0", 4), kKey), kKeyInEnvironment, 0,
+         CifrarCadena(std::string(3, '\0'), kTestKey), ""},
+        {"zero bytes come back", {"descifrar"}, CifrarCadena(std::string("a\0b\0", 4), kTestKey), kKeyInEnvironment, 0,
          std::string("a\0b\0", 4), ""},
         {"a zero byte in the encrypted text", {"descifrar"}, withNul, kKeyInEnvironment, kFailure, "",
          "Stream read error"},
@@ -133,7 +129,7 @@ TEST(HostileCli, TextsThatAreNotWhatTheyClaim) {
          "contiene 0"},
         {"a body that is not whole blocks", {"descifrar", "--binario"},
          Text(Header(3) + "\x01\x02\x03\x04\x05"), kKeyInEnvironment, 0,
-         DescifrarCadena(Text(Header(3) + "\x01\x02\x03\x04\x05"), kKey), ""},
+         DescifrarCadena(Text(Header(3) + "\x01\x02\x03\x04\x05"), kTestKey), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -58,15 +58,6 @@ TKey256 StandardKeyOf(std::string_view key) {
     return GroupReversed(buffer);
 }
 
-std::string RandomString(std::size_t n, std::uint32_t seed) {
-    const Bytes b = RandomBytes(n, seed);
-    return {b.begin(), b.end()};
-}
-
-std::string Text(std::string_view bytes) {
-    return Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-
 std::optional<std::string> Decode(std::string_view text) {
     class Recorder : public ByteSink {
     public:
@@ -77,10 +68,6 @@ std::optional<std::string> Decode(std::string_view text) {
     } recorder;
     Base64Decode(text, recorder);
     return recorder.written;
-}
-
-std::string Header(std::uint32_t length) {
-    return {char(length), char(length >> 8), char(length >> 16), char(length >> 24)};
 }
 
 std::string IndependentEncrypt(const std::string& text, const std::string& key) {

@@ -11,6 +11,7 @@
 #include "cipher/AES.h"
 #include "cipher/CipherPath.h"
 #include "codec/CodecPath.h"
+#include "EncryptedTextParts.h"
 
 namespace velvarin::test {
 
@@ -36,21 +37,14 @@ Bytes OpenSslEcb(bool encrypt, const std::uint8_t* standardKey, const Bytes& blo
 std::string IndependentEncrypt(const std::string& text, const std::string& key);
 
 Bytes RandomBytes(std::size_t n, std::uint32_t seed);
-std::string RandomString(std::size_t n, std::uint32_t seed);
 
 // The key as the standard form of AES-256 takes it: the first 32 bytes of the
 // key text, zeros after a shorter one, in the group-reversed order.
 TKey256 StandardKeyOf(std::string_view key);
 
-// The Base64 text of `bytes`.
-std::string Text(std::string_view bytes);
-
 // The decoded bytes, or nothing when the decoder rejected the text (it then
 // writes nothing at all).
 std::optional<std::string> Decode(std::string_view text);
-
-// A length header: four bytes, least significant first.
-std::string Header(std::uint32_t length);
 
 // Runs the cipher (codec) on `path` while it lives, then returns to the path
 // that was in use before.

@@ -1,0 +1,123 @@
+// Measures encryption of a large text in the window: from the click on
+// "Cifrar" to the result painted, and how much of it is the text boxes' own
+// work. Not a test: it prints figures.
+//
+//   build/bench/velvarin_window_timings [MiB] [runs]
+//
+// Runs on the platform Qt picks (QT_QPA_PLATFORM=offscreen, or a display).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "envelope/Envelope.h"
+#include "ui/BoxText.h"
+#include "ui/Dialogs.h"
+#include "ui/TformMenuPrincipal.h"
+
+using namespace velvarin;
+using namespace velvarin::ui;
+
+namespace {
+
+// Lets the event loop run until the box's viewport has been painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* viewport) { viewport->installEventFilter(this); }
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+    void Wait() {
+        while (!painted) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+};
+
+QString SampleText(qsizetype bytes) {
+    const QString line = QStringLiteral("Texto de prueba con acentos áéíóú, eñes y el euro € para medir el cifrado.\n");
+    QString text;
+    text.reserve(bytes + line.size());
+    while (text.size() < bytes) text += line;
+    text.truncate(bytes);
+    return text;
+}
+
+double Ms(QElapsedTimer& t) {
+    const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    return ms;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int mib = argc > 1 ? std::atoi(argv[1]) : 16;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+
+    QtDialogs dialogs;
+    TformMenuPrincipal window(dialogs);
+    window.show();
+    QApplication::processEvents();
+    window.txtClave->setText(QStringLiteral("clave de prueba"));
+    window.mTextoCifrarDescifrar->setPlainText(SampleText(static_cast<qsizetype>(mib) * 1024 * 1024));
+    QApplication::processEvents();
+
+    std::vector<double> click, read, toBytes, cipher, toText, set, paint;
+    for (int run = 0; run < runs; ++run) {
+        // The command as the user runs it.
+        window.mTextoResultado->clear();
+        QApplication::processEvents();
+        {
+            PaintWatch watch(window.mTextoResultado->viewport());
+            QElapsedTimer t;
+            t.start();
+            window.bCifrar->click();
+            watch.Wait();
+            click.push_back(Ms(t));
+        }
+        // The same steps one by one.
+        window.mTextoResultado->clear();
+        QApplication::processEvents();
+        PaintWatch watch(window.mTextoResultado->viewport());
+        QElapsedTimer t;
+        t.start();
+        const QString text = BoxTextOf(*window.mTextoCifrarDescifrar);
+        read.push_back(Ms(t));
+        std::string bytes = BoxTextToBytes(text);
+        toBytes.push_back(Ms(t));
+        const std::string encrypted = CifrarCadena(std::move(bytes), "clave de prueba");
+        cipher.push_back(Ms(t));
+        const QString shown = BytesToBoxText(encrypted);
+        toText.push_back(Ms(t));
+        window.mTextoResultado->setPlainText(shown);
+        set.push_back(Ms(t));
+        watch.Wait();
+        paint.push_back(Ms(t));
+    }
+
+    const double boxes = Median(read) + Median(set) + Median(paint);
+    const double total = Median(read) + Median(toBytes) + Median(cipher) + Median(toText) + Median(set) + Median(paint);
+    std::printf("Encrypt %d MiB in the window (%s), median of %d runs:\n", mib, qPrintable(QGuiApplication::platformName()),
+                runs);
+    std::printf("  click to result painted     %8.1f ms\n", Median(click));
+    std::printf("  steps one by one, together  %8.1f ms\n", total);
+    std::printf("    read the input box        %8.1f ms  (box)\n", Median(read));
+    std::printf("    to Windows-1252           %8.1f ms\n", Median(toBytes));
+    std::printf("    CifrarCadena              %8.1f ms\n", Median(cipher));
+    std::printf("    to box text               %8.1f ms\n", Median(toText));
+    std::printf("    setPlainText              %8.1f ms  (box)\n", Median(set));
+    std::printf("    first paint               %8.1f ms  (box)\n", Median(paint));
+    std::printf("  the boxes' own work         %8.1f ms  (%.0f%%)\n", boxes, 100.0 * boxes / total);
+    return 0;
+}

@@ -1,0 +1,33 @@
+// Encrypted texts built by hand, for the tests of every program: the length
+// header, the Base64 text form, and random bytes of every value.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "codec/Base64.h"
+
+namespace velvarin::test {
+
+// A length header: four bytes, least significant first.
+inline std::string Header(std::uint32_t length) {
+    return {char(length), char(length >> 8), char(length >> 16), char(length >> 24)};
+}
+
+// The Base64 text of `bytes`, in lines with CR LF.
+inline std::string Text(std::string_view bytes) {
+    return Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+// `n` bytes of every value, CR, LF and zero included, the same for the same
+// seed.
+inline std::string RandomString(std::size_t n, std::uint32_t seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(n, '\0');
+    for (auto& b : bytes) b = static_cast<char>(generator());
+    return bytes;
+}
+
+}  // namespace velvarin::test
