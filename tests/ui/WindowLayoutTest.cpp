@@ -144,7 +144,7 @@ private slots:
         TformMenuPrincipal& w = *window_;
         QCOMPARE(w.logicalDpiX(), 96);
         QCOMPARE(w.size(), QSize(680, 561));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Velvarin 1.0.3.39"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Velvarin " VELVARIN_VERSION));
         for (const Place& place : kPlaces) {
             QWidget* control = Control(w, QLatin1String(place.name));
             QVERIFY2(control, place.name);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under a real X server: it opens its window, captioned
-# "Velvarin 1.0.3.39", 680 x 561 client pixels times the screen's scale
+# "Velvarin" and the version of the build (VELVARIN_VERSION), 680 x 561 client pixels times the screen's scale
 # factor, centred, with the window class velvarin and its icon, and no core
 # dump allowed; Escape closes it with exit code 0.
 #   smoke.sh VELVARIN [SCALE]      (run with DISPLAY set, see with-xvfb.sh)
@@ -11,7 +11,8 @@ scale=${2:-1}
 
 QT_SCALE_FACTOR=$scale "$velvarin" &
 pid=$!
-window=$(find_window '^Velvarin 1\.0\.3\.39$') || fail "no window captioned Velvarin 1.0.3.39"
+caption="Velvarin ${VELVARIN_VERSION:?the version of the build}"
+window=$(find_window "^${caption//./\\.}\$") || fail "no window captioned $caption"
 
 width=$(window_info "$window" Width)
 height=$(window_info "$window" Height)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real program on a headless Wayland compositor (weston with the module
 # escape-key.so): its window appears with the keyboard focus, captioned
-# "Velvarin 1.0.3.39" and with the application id velvarin (the name of its
-# desktop file, by which compositors find its icon), and Escape closes it
-# with exit code 0.
+# "Velvarin" and the version of the build (VELVARIN_VERSION), and with the
+# application id velvarin (the name of its desktop file, by which compositors
+# find its icon), and Escape closes it with exit code 0.
 #   smoke.sh VELVARIN ESCAPE_KEY_MODULE
 set -euo pipefail
 velvarin=$1
@@ -49,7 +49,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ -n $found ]] || { cat "$work/velvarin.log" >&2; fail "no window of Velvarin took the focus"; }
-[[ $found == 'Velvarin 1.0.3.39|velvarin' ]] || fail "the focused window is '$found'"
+[[ $found == "Velvarin ${VELVARIN_VERSION:?the version of the build}|velvarin" ]] || fail "the focused window is '$found'"
 
 exit_code="still running"
 for _ in $(seq 100); do
