@@ -178,7 +178,7 @@ void DecryptFile(Mode mode, Input& input, Output& output, std::string_view key) 
     SecretBytes plain(kFilePieceBytes);
     if (!output.DiscardsOnFailure()) {
         // A first pass finds any fault before the output sees a byte.
-        TextDecryptor checker(TextDecryptor::CheckOnly{}, mostBytes);
+        TextDecryptor checker(key, mostBytes, TextDecryptor::Mode::Check);
         Pieces pieces(input, NoCut);
         for (std::string_view piece; !(piece = pieces.Next()).empty();) {
             checker.Feed(piece);

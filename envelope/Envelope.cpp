@@ -135,37 +135,63 @@ void Encrypt(std::string_view text, std::string_view key, std::string& result) {
     out.Finish();
 }
 
-void Decrypt(std::string_view text, std::string_view key, std::string& result) {
-    TextDecryptor decryptor(key, Base64DecodedSizeBound(text.size()));
+// Decrypts `text` into `result`; returns the failed check when recovering.
+std::optional<TextFault> Decrypt(std::string_view text, std::string_view key, std::string& result,
+                                 TextDecryptor::Mode mode) {
+    const std::uint64_t mostBytes = Base64DecodedSizeBound(text.size());
+    TextDecryptor decryptor(key, mostBytes, mode);
     decryptor.Feed(text);
     // The first block or so, to learn the length header before the result
     // is given any storage.
     SecretArray<std::uint8_t, TextDecryptor::kMinimumRoom> first;
     const std::size_t firstSize = decryptor.Next(first.Data(), first.Size());
     const std::int32_t length = decryptor.Length().value_or(0);
-    const std::uint64_t mostBody = MostBody(Base64DecodedSizeBound(text.size()));
+    const std::uint64_t mostBody = MostBody(mostBytes);
     // Storage for the plain text only when the text could hold it at all; a
-    // header beyond that is damaged and gets nothing.
-    const std::size_t wanted = length > 0 && static_cast<std::uint64_t>(length) <= mostBody ? length : 0;
+    // header beyond that is damaged and gets nothing. Recovering gives what
+    // the text holds, whatever the header says.
+    std::size_t wanted = length > 0 && static_cast<std::uint64_t>(length) <= mostBody ? length : 0;
+    if (mode == TextDecryptor::Mode::Recover) wanted = mostBody;
 
     WipeUnlessDone wipe(result);
     ResultWriter out(result, wanted);
     std::size_t room = firstSize;
     std::memcpy(out.Take(room), first.Data(), firstSize);
     out.Keep(firstSize);
-    if (firstSize != 0) {
-        for (;;) {
-            room = kPiece;
-            std::uint8_t* at = out.Take(room);
-            const std::size_t n = decryptor.Next(at, room);
-            out.Keep(n);
-            if (n == 0) break;
-        }
+    for (;;) {
+        room = kPiece;
+        std::uint8_t* at = out.Take(room);
+        const std::size_t n = decryptor.Next(at, room);
+        out.Keep(n);
+        if (n == 0) break;
     }
     room = TextDecryptor::kMinimumRoom;
     out.Keep(decryptor.Finish(out.Take(room)));
     out.Finish();
     wipe.Disarm();
+    return decryptor.Fault();
+}
+
+// The check of the blocks against the length header; the zero fill is
+// checked where the text's last block is deciphered.
+std::optional<TextFault> CheckBlocks(std::int32_t length, std::uint64_t body) {
+    using Kind = TextFault::Kind;
+    const std::uint64_t blocks = RoundUpToBlock(body);
+    if (length < 0) {
+        if (body == 0) return std::nullopt;  // the empty text, as stored texts may hold it
+        return TextFault{Kind::NegativeLength, length, body};
+    }
+    const auto l = static_cast<std::uint64_t>(length);
+    if (l > blocks) return TextFault{Kind::LengthPastBody, length, body};
+    if (blocks - l >= 16) return TextFault{Kind::LengthShortOfBody, length, body};
+    if (body != blocks) return TextFault{Kind::PartialBlock, length, body};
+    return std::nullopt;
+}
+
+bool IsZero(const std::uint8_t* bytes, std::size_t count) {
+    std::uint8_t any = 0;
+    for (std::size_t i = 0; i < count; ++i) any |= bytes[i];
+    return any == 0;
 }
 
 }  // namespace
@@ -261,12 +287,8 @@ std::size_t TextEncryptor::Finish(char* out) {
 
 // --- Decryption ---
 
-TextDecryptor::TextDecryptor(std::string_view key, std::uint64_t mostBytes)
-    : key_(key), mostBody_(MostBody(mostBytes)) {}
-
-TextDecryptor::TextDecryptor(CheckOnly, std::uint64_t mostBytes) : TextDecryptor(std::string_view(), mostBytes) {
-    decipher_ = false;
-}
+TextDecryptor::TextDecryptor(std::string_view key, std::uint64_t mostBytes, Mode mode)
+    : key_(key), mostBody_(MostBody(mostBytes)), mode_(mode) {}
 
 TextDecryptor::~TextDecryptor() = default;
 
@@ -290,7 +312,7 @@ void TextDecryptor::Take(std::uint8_t* bytes, std::size_t count) {
             // Deciphered only up to the length, and only when the text can
             // hold that much at all.
             const std::int32_t length = GetLength(header_);
-            wanted_ = decipher_ && length > 0 && static_cast<std::uint64_t>(length) <= mostBody_ ? length : 0;
+            wanted_ = length > 0 && static_cast<std::uint64_t>(length) <= mostBody_ ? length : 0;
         }
     }
     staged_ += count;
@@ -298,23 +320,29 @@ void TextDecryptor::Take(std::uint8_t* bytes, std::size_t count) {
 }
 
 // Deciphers the whole blocks staged onto `out`, no further than the length
-// header; returns the bytes written. What is left of a block stays staged.
+// header (recovering: all of them); returns the bytes written. What is left
+// of a block stays staged.
 std::size_t TextDecryptor::Decipher(std::uint8_t* out) {
     const std::size_t blocks = staged_ / 16;
     std::size_t written = 0;
-    if (given_ < wanted_) {
+    if (mode_ == Mode::Recover) {
+        written = DecipherHoldingLast(out, blocks);
+    } else if (given_ < wanted_) {
+        const bool give = mode_ == Mode::Decrypt;
         const std::uint64_t need = wanted_ - given_;
         const std::size_t whole = static_cast<std::size_t>(std::min<std::uint64_t>(blocks, need / 16));
-        DecryptBlocks(stage_, out, whole, key_.Cipher());
-        written = 16 * whole;
-        const std::size_t rest = static_cast<std::size_t>(std::min<std::uint64_t>(need - written, 16));
-        if (whole < blocks && rest > 0) {  // the block the length ends in: only its first bytes
+        if (give) DecryptBlocks(stage_, out, whole, key_.Cipher());
+        std::size_t done = 16 * whole;
+        const std::size_t rest = static_cast<std::size_t>(std::min<std::uint64_t>(need - done, 16));
+        if (whole < blocks && rest > 0) {  // the block the length ends in: its first bytes, and its fill
             SecretArray<std::uint8_t, 16> last;
-            DecryptBlocks(stage_ + written, last.Data(), 1, key_.Cipher());
-            std::memcpy(out + written, last.Data(), rest);
-            written += rest;
+            DecryptBlocks(stage_ + done, last.Data(), 1, key_.Cipher());
+            fillIsZero_ = IsZero(last.Data() + rest, 16 - rest);
+            if (give) std::memcpy(out + done, last.Data(), rest);
+            done += rest;
         }
-        given_ += written;
+        given_ += done;
+        if (give) written = done;
     }
     if (blocks > 0) {
         // Fewer than 16 bytes are left, at least 16 bytes on: a fixed copy.
@@ -322,6 +350,26 @@ std::size_t TextDecryptor::Decipher(std::uint8_t* out) {
         std::memcpy(stage_, stage_ + 16 * blocks, 16);
     }
     return written;
+}
+
+// Recovering: every block is deciphered, but the last one so far waits in
+// held_, since only the end of the text tells how much of it to give.
+std::size_t TextDecryptor::DecipherHoldingLast(std::uint8_t* out, std::size_t blocks) {
+    if (blocks == 0) return 0;
+    std::size_t written = GiveHeld(out);
+    DecryptBlocks(stage_, out + written, blocks - 1, key_.Cipher());
+    written += 16 * (blocks - 1);
+    DecryptBlocks(stage_ + 16 * (blocks - 1), held_.Data(), 1, key_.Cipher());
+    holding_ = true;
+    given_ += written;
+    return written;
+}
+
+std::size_t TextDecryptor::GiveHeld(std::uint8_t* out) {
+    if (!holding_) return 0;
+    std::memcpy(out, held_.Data(), 16);
+    holding_ = false;
+    return 16;
 }
 
 std::size_t TextDecryptor::Next(std::uint8_t* out, std::size_t room) {
@@ -332,7 +380,7 @@ std::size_t TextDecryptor::Next(std::uint8_t* out, std::size_t room) {
         // the rest is only read through, a chunk at a time.
         // Whole lines' worth, so that the decoder stops where a line ends
         // and takes the next one whole.
-        const bool giving = headerBytes_ < 4 || given_ < wanted_;
+        const bool giving = headerBytes_ < 4 || given_ < wanted_ || mode_ == Mode::Recover;
         const std::size_t want = giving ? std::min(kChunkBytes, (room - written - 16) / kLineBytes * kLineBytes) : kChunkBytes;
         if (want == 0) break;
         const std::size_t n = decoder_.Next(stage_ + staged_, want);
@@ -345,18 +393,35 @@ std::size_t TextDecryptor::Next(std::uint8_t* out, std::size_t room) {
 
 std::size_t TextDecryptor::Finish(std::uint8_t* out) {
     const std::size_t n = decoder_.Finish(stage_ + staged_);
-    if (!decoder_.Accepted() || headerBytes_ + n < 4) throw EReadError();  // not Base64, or too short
+    if (!decoder_.Accepted()) throw ENotBase64();
+    if (headerBytes_ + n < 4) throw ETooShortForHeader(headerBytes_ + n);
     Take(stage_ + staged_, n);
     std::size_t written = Decipher(out);
+    const std::int32_t length = GetLength(header_);
+    const std::optional<TextFault> fault = CheckBlocks(length, body_);
+    if (mode_ != Mode::Recover) {
+        if (fault) ThrowTextFault(*fault);
+        if (!fillIsZero_) throw EWrongKey(TextFault{TextFault::Kind::NonZeroFill, length, body_});
+        return written;
+    }
+    fault_ = fault;
+
     if (staged_ > 0) {  // a last group of 1 to 15 bytes, filled up with zeros
         std::memset(stage_ + staged_, 0, 16 - staged_);
         staged_ = 16;
         written += Decipher(out + written);
     }
-    const std::int32_t length = GetLength(header_);
-    const std::uint64_t deciphered = RoundUpToBlock(body_);
-    if (length > 0 && static_cast<std::uint64_t>(length) > deciphered) throw EDamagedText(length, deciphered);
-    return written;
+    if (!holding_) return written;
+    // The last block: up to the length where the header fits the blocks
+    // (given_ < length <= given_ + 16), whole where it does not.
+    const bool fits = !fault_ || fault_->kind == TextFault::Kind::PartialBlock;
+    const std::size_t keep = fits ? static_cast<std::size_t>(length - given_) : 16;
+    if (!fault_ && !IsZero(held_.Data() + keep, 16 - keep)) fault_ = TextFault{TextFault::Kind::NonZeroFill, length, body_};
+    std::memcpy(out + written, held_.Data(), keep);
+    Wipe(held_.Data(), held_.Size());
+    holding_ = false;
+    given_ += keep;
+    return written + keep;
 }
 
 // --- The text operations ---
@@ -375,18 +440,30 @@ void CifrarCadena(std::string_view text, std::string_view key, std::string& resu
     }
 }
 
-void DescifrarCadena(std::string_view text, std::string_view key, std::string& result) {
+namespace {
+
+std::optional<TextFault> DecryptInto(std::string_view text, std::string_view key, std::string& result,
+                                     TextDecryptor::Mode mode) {
     try {
         if (Overlaps(text, result)) {
             const std::string copy(text);
-            Decrypt(copy, key, result);
-        } else {
-            Decrypt(text, key, result);
+            return Decrypt(copy, key, result, mode);
         }
+        return Decrypt(text, key, result, mode);
     } catch (...) {
         result.clear();
         throw;
     }
+}
+
+}  // namespace
+
+void DescifrarCadena(std::string_view text, std::string_view key, std::string& result) {
+    DecryptInto(text, key, result, TextDecryptor::Mode::Decrypt);
+}
+
+std::optional<TextFault> RecoverPlainText(std::string_view text, std::string_view key, std::string& result) {
+    return DecryptInto(text, key, result, TextDecryptor::Mode::Recover);
 }
 
 // The key text arrives by value: its bytes move into storage that is wiped

@@ -18,6 +18,7 @@
 
 #include "cipher/AES.h"
 #include "codec/Base64.h"
+#include "error/Error.h"
 #include "platform/Secret.h"
 
 namespace velvarin {
@@ -29,8 +30,11 @@ inline constexpr std::int64_t kMaxPlainTextLength = 0x7FFFFFFF;
 std::string CifrarCadena(std::string text, std::string key);
 
 // An encrypted text and the key back to the plain text. A text that is not
-// Base64 or gives fewer than 4 bytes fails with EReadError; a negative length
-// header gives the empty text.
+// Base64 or gives fewer than 4 bytes fails with EReadError (ENotBase64,
+// ETooShortForHeader); blocks that do not fit the length header with
+// EDamagedText; a zero fill behind the text's last byte that is not zero
+// (a wrong key, mostly) with EWrongKey. A negative length header with no
+// blocks gives the empty text.
 std::string DescifrarCadena(std::string text, std::string key);
 
 // The same two operations, with the same texts and the same errors, writing
@@ -40,6 +44,12 @@ std::string DescifrarCadena(std::string text, std::string key);
 // deciphered into it is wiped first).
 void CifrarCadena(std::string_view text, std::string_view key, std::string& result);
 void DescifrarCadena(std::string_view text, std::string_view key, std::string& result);
+
+// Decrypts as DescifrarCadena does, but gives what deciphers in spite of a
+// failed check (EDamagedText, EWrongKey), as TextDecryptor::Mode::Recover
+// describes, and returns the check that failed. A text with nothing to
+// decipher fails as in DescifrarCadena.
+std::optional<TextFault> RecoverPlainText(std::string_view text, std::string_view key, std::string& result);
 
 // The same two operations on a text that arrives, and leaves, piece by
 // piece: for a file too large to hold in memory. The encrypted text and the
@@ -122,15 +132,25 @@ class TextDecryptor {
 public:
     static constexpr std::size_t kMinimumRoom = 64;
 
+    enum class Mode {
+        // Gives out the plain text; Finish throws when a check fails.
+        Decrypt,
+        // Gives out nothing, for Finish to tell whether decrypting would
+        // succeed: of the blocks, only the one the text ends in is
+        // deciphered, for its zero fill.
+        Check,
+        // Gives out what deciphers whatever the checks say: the blocks cut
+        // to the length header where the header fits them, all of them
+        // (a last partial one filled up with zeros) where it does not.
+        // Finish then throws only for a text with nothing to decipher, and
+        // Fault tells which check failed.
+        Recover,
+    };
+
     // `mostBytes`, when the caller knows it, is the most bytes the whole text
     // can decode to (Base64DecodedSizeBound of its size): a length header
-    // beyond it is damaged, and nothing is deciphered at all.
-    explicit TextDecryptor(std::string_view key, std::uint64_t mostBytes = UINT64_MAX);
-
-    // Only reads the text through, for Finish to tell whether decrypting it
-    // would succeed; nothing is deciphered and Next gives out nothing.
-    struct CheckOnly {};
-    explicit TextDecryptor(CheckOnly, std::uint64_t mostBytes = UINT64_MAX);
+    // beyond it is damaged, and no more than the text holds is deciphered.
+    explicit TextDecryptor(std::string_view key, std::uint64_t mostBytes = UINT64_MAX, Mode mode = Mode::Decrypt);
     ~TextDecryptor();
     TextDecryptor(const TextDecryptor&) = delete;
     TextDecryptor& operator=(const TextDecryptor&) = delete;
@@ -146,25 +166,35 @@ public:
     std::optional<std::int32_t> Length() const;
 
     // After the last piece: writes the last bytes of the plain text (at most
-    // kMinimumRoom) and returns how many. Throws EReadError for a text that is not
-    // Base64 or gives fewer than 4 bytes, EDamagedText for a length header
-    // past the deciphered data.
+    // kMinimumRoom) and returns how many. Throws ENotBase64 for a text that
+    // is not Base64, ETooShortForHeader for one that gives fewer than 4
+    // bytes; and, unless recovering, EDamagedText for blocks that do not
+    // fit the length header and EWrongKey for a zero fill that is not zero.
     std::size_t Finish(std::uint8_t* out);
+
+    // After Finish when recovering: the check the text failed, if any.
+    std::optional<TextFault> Fault() const { return fault_; }
 
 private:
     void Take(std::uint8_t* bytes, std::size_t count);
     std::size_t Decipher(std::uint8_t* out);
+    std::size_t DecipherHoldingLast(std::uint8_t* out, std::size_t blocks);
+    std::size_t GiveHeld(std::uint8_t* out);
 
     TextKey key_;
     Base64Decoder decoder_;
     std::uint64_t mostBody_;
-    bool decipher_ = true;
+    Mode mode_;
     std::uint8_t header_[4] = {};
     int headerBytes_ = 0;
     std::uint64_t wanted_ = 0;  // plain bytes to give out, once the header is known
     std::uint64_t given_ = 0;
     std::uint64_t body_ = 0;    // bytes decoded behind the header
     std::size_t staged_ = 0;    // decoded bytes waiting to be deciphered
+    bool fillIsZero_ = true;    // the fill of the block the text ends in, once deciphered
+    std::optional<TextFault> fault_;
+    bool holding_ = false;      // recovering: the last block deciphered waits in held_
+    SecretArray<std::uint8_t, 16> held_;
     alignas(64) std::uint8_t stage_[16 + 48 * 128 + 16];  // and a block's copy past the end
 };
 

@@ -9,9 +9,38 @@ ETextTooLong::ETextTooLong(std::int64_t most)
     : Error("El texto es demasiado largo para cifrarlo: admite como m\xC3\xA1ximo " + std::to_string(most) +
             " bytes") {}
 
-EDamagedText::EDamagedText(std::int64_t declared, std::int64_t available)
-    : Error("El texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: su cabecera indica " +
-            std::to_string(declared) + " bytes y solo contiene " + std::to_string(available)) {}
+namespace {
+
+std::string DamageDetail(const TextFault& f) {
+    const std::string length = std::to_string(f.length);
+    const std::string body = std::to_string(f.body);
+    switch (f.kind) {
+        case TextFault::Kind::PartialBlock:
+            return "tras su cabecera hay " + body + " bytes, que no son bloques enteros de 16";
+        case TextFault::Kind::LengthPastBody:
+            return "su cabecera indica " + length + " bytes y solo contiene " + body;
+        case TextFault::Kind::LengthShortOfBody:
+            return "su cabecera indica " + length + " bytes, pero contiene " + body;
+        case TextFault::Kind::NegativeLength:
+            return "su cabecera indica una longitud negativa (" + length + "), pero contiene " + body + " bytes";
+        case TextFault::Kind::NonZeroFill:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+EWrongKey::EWrongKey(const TextFault& fault)
+    : ETextCheckFailed("La clave no es correcta, o el texto cifrado est\xC3\xA1 da\xC3\xB1" "ado", fault) {}
+
+EDamagedText::EDamagedText(const TextFault& fault)
+    : ETextCheckFailed("El texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: " + DamageDetail(fault), fault) {}
+
+void ThrowTextFault(const TextFault& fault) {
+    if (fault.kind == TextFault::Kind::NonZeroFill) throw EWrongKey(fault);
+    throw EDamagedText(fault);
+}
 
 EUnrepresentableCharacter::EUnrepresentableCharacter(char32_t cp, std::size_t pos)
     : Error("El car\xC3\xA1" "cter " + DescribeCharacter(cp) + " de la posici\xC3\xB3n " + std::to_string(pos) +

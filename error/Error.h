@@ -52,12 +52,58 @@ public:
     explicit ETextTooLong(std::int64_t most);
 };
 
-// A length header larger than the data deciphered behind it: the encrypted
-// text was cut short or damaged.
-class EDamagedText : public Error {
+// The text is not Base64; what the user reads is the stream's read error.
+// The character at fault is found by FindBase64Fault (codec/Base64Fault.h).
+class ENotBase64 : public EReadError {};
+
+// The text decodes to fewer bytes than the length header takes.
+class ETooShortForHeader : public EReadError {
 public:
-    EDamagedText(std::int64_t declared, std::int64_t available);
+    explicit ETooShortForHeader(std::size_t bytes) : bytes(bytes) {}
+    std::size_t bytes;  // what it decodes to: 0 to 3
 };
+
+// A check of the encrypted text that failed. A genuine text has whole blocks
+// behind its length header L, as many as L needs (0 <= body - L < 16, or no
+// body at all for L < 0), and zero bytes behind the text in its last block.
+struct TextFault {
+    enum class Kind {
+        NonZeroFill,        // the last block's fill is not zero: a wrong key, or damage
+        PartialBlock,       // the body is not a whole number of blocks
+        LengthPastBody,     // L is more than the body holds
+        LengthShortOfBody,  // whole blocks behind the last one L needs
+        NegativeLength,     // L < 0 with blocks behind it
+    };
+    Kind kind;
+    std::int64_t length;  // the length header
+    std::uint64_t body;   // the bytes behind it
+    bool operator==(const TextFault&) const = default;
+};
+
+// The base of the two failed checks, with the check that failed: what was
+// deciphered may still be shown or written, at the user's request.
+class ETextCheckFailed : public Error {
+public:
+    ETextCheckFailed(const std::string& message, const TextFault& fault) : Error(message), fault(fault) {}
+    TextFault fault;
+};
+
+// The zero fill after the text in its last block is not zero: the key is not
+// the one the text was encrypted with, or the text is damaged.
+class EWrongKey : public ETextCheckFailed {
+public:
+    explicit EWrongKey(const TextFault& fault);
+};
+
+// The blocks behind the length header are not those of a genuine text: it
+// was cut short, joined to another, or otherwise damaged.
+class EDamagedText : public ETextCheckFailed {
+public:
+    explicit EDamagedText(const TextFault& fault);
+};
+
+// Throws the failure that tells of `fault`.
+[[noreturn]] void ThrowTextFault(const TextFault& fault);
 
 // --- The 8-bit code page ---
 

@@ -37,20 +37,72 @@ std::string ReferenceEncrypt(std::string_view text, std::string_view key) {
     return Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
-Outcome ReferenceDecrypt(std::string_view text, std::string_view key) {
+namespace {
+
+struct Steps {
+    std::string error;        // not Base64, or too short: nothing to decipher
+    std::int32_t length = 0;  // the header
+    std::uint64_t body = 0;   // bytes behind it
+    std::string deciphered;   // every block, a partial last one filled up with zeros
+    std::string failedCheck;  // the message of the check that failed, if any
+    bool fits = false;        // the length fits the blocks
+};
+
+Steps Decipher(std::string_view text, std::string_view key) {
+    Steps steps;
     TStringStream decoded;
     Base64Decode(text, decoded);
     const std::string& bytes = decoded.DataString();
-    if (bytes.size() < 4) return {"", EReadError().what()};
+    if (bytes.size() < 4) {
+        steps.error = EReadError().what();
+        return steps;
+    }
     std::uint32_t header = 0;
     for (int i = 0; i < 4; ++i) header |= std::uint32_t{static_cast<std::uint8_t>(bytes[i])} << (8 * i);
-    const auto length = static_cast<std::int32_t>(header);
-    const std::string deciphered = Blocks(std::string_view(bytes).substr(4), key, false);
-    if (length <= 0) return {};
-    if (static_cast<std::size_t>(length) > deciphered.size()) {
-        return {"", EDamagedText(length, static_cast<std::int64_t>(deciphered.size())).what()};
+    steps.length = static_cast<std::int32_t>(header);
+    steps.body = bytes.size() - 4;
+    steps.deciphered = Blocks(std::string_view(bytes).substr(4), key, false);
+
+    const auto length = static_cast<std::int64_t>(steps.length);
+    const auto blocks = static_cast<std::int64_t>(steps.deciphered.size());
+    using Kind = TextFault::Kind;
+    std::optional<TextFault> fault;
+    if (length < 0 && blocks > 0) {
+        fault = TextFault{Kind::NegativeLength, length, steps.body};
+    } else if (length > blocks) {
+        fault = TextFault{Kind::LengthPastBody, length, steps.body};
+    } else if (length >= 0 && blocks - length >= 16) {
+        fault = TextFault{Kind::LengthShortOfBody, length, steps.body};
     }
-    return {deciphered.substr(0, static_cast<std::size_t>(length)), ""};
+    steps.fits = !fault;
+    if (!fault && steps.body % 16 != 0) fault = TextFault{Kind::PartialBlock, length, steps.body};
+    if (!fault && length > 0 && steps.deciphered.find_first_not_of('\0', length) != std::string::npos) {
+        fault = TextFault{Kind::NonZeroFill, length, steps.body};
+    }
+    if (fault) {
+        try {
+            ThrowTextFault(*fault);
+        } catch (const Error& e) {
+            steps.failedCheck = e.what();
+        }
+    }
+    return steps;
+}
+
+}  // namespace
+
+Outcome ReferenceDecrypt(std::string_view text, std::string_view key) {
+    const Steps steps = Decipher(text, key);
+    if (!steps.error.empty()) return {"", steps.error};
+    if (!steps.failedCheck.empty()) return {"", steps.failedCheck};
+    return {steps.deciphered.substr(0, std::max(steps.length, 0)), ""};
+}
+
+Outcome ReferenceRecover(std::string_view text, std::string_view key) {
+    const Steps steps = Decipher(text, key);
+    if (!steps.error.empty()) return {"", steps.error};
+    const std::size_t keep = steps.fits ? std::max(steps.length, 0) : steps.deciphered.size();
+    return {steps.deciphered.substr(0, keep), steps.failedCheck};
 }
 
 }  // namespace velvarin::fuzz

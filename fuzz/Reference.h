@@ -25,9 +25,15 @@ TRoundKeys RoundKeysOf(std::string_view key);
 
 std::string ReferenceEncrypt(std::string_view text, std::string_view key);
 
-// A length header past the deciphered blocks is an error (the text was cut
-// short or damaged), as the text operations have it.
+// A genuine text has whole blocks behind its length header, as many as the
+// length needs (none for a negative length), and zero bytes behind the text
+// in its last block; any other is refused, as the text operations have it.
 Outcome ReferenceDecrypt(std::string_view text, std::string_view key);
+
+// What recovering gives: every block deciphered (a last partial one filled
+// up with zeros), cut to the length where the length fits the blocks; and
+// the message of the check that failed, in `error`, beside the result.
+Outcome ReferenceRecover(std::string_view text, std::string_view key);
 
 // Runs an operation that returns a text, catching the program's errors.
 template <typename Operation>

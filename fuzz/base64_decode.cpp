@@ -1,11 +1,12 @@
 // Base64Decode on any text: an accepted text is the encoder's text of the
 // bytes it gave, but for its white space; the decoder writes once or not at
-// all. And any bytes come back from their encoder text, whole or with its
-// line ends removed.
+// all, and a fault is found in exactly the texts it refuses. And any bytes
+// come back from their encoder text, whole or with its line ends removed.
 #include <string>
 
 #include "FuzzSupport.h"
 #include "codec/Base64.h"
+#include "codec/Base64Fault.h"
 
 namespace {
 
@@ -48,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int writes = 0;
     const std::string decoded = Decode(input, writes);
     FUZZ_CHECK(writes <= 1, "the decoder writes with one exact write");
+    const std::optional<velvarin::Base64Fault> fault = velvarin::FindBase64Fault(input);
+    FUZZ_CHECK(fault.has_value() == (writes == 0), "a fault is found in exactly the texts the decoder refuses");
+    if (fault) FUZZ_CHECK(fault->offset < size && input.compare(fault->offset, fault->character.size(), fault->character) == 0,
+                          "the fault's character is where it is said to be");
     if (writes == 1) {
         FUZZ_CHECK(decoded.size() <= size / 4 * 3, "no more bytes than the characters carry");
         FUZZ_CHECK(WithoutWhiteSpace(Encode(decoded)) == WithoutWhiteSpace(input),

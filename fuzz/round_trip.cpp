@@ -10,6 +10,7 @@
 #include "FuzzSupport.h"
 #include "Reference.h"
 #include "envelope/Envelope.h"
+#include "error/Error.h"
 
 using namespace velvarin;
 
@@ -30,7 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string same = key.size() >= 32 ? key + "x" : key + std::string(32 - key.size(), '\0');
         FUZZ_CHECK(CifrarCadena(text, same) == encrypted, "only the first 32 key bytes count, zeros after a short key");
         if (key.size() < 32) {
-            FUZZ_CHECK(DescifrarCadena(encrypted, key + '\x01').size() == text.size(), "a wrong key keeps the length");
+            // A wrong key is caught by the zero fill, or (whole blocks, or
+            // a fill that happens to decipher to zeros) keeps the length.
+            const fuzz::Outcome wrong = fuzz::Run([&] { return DescifrarCadena(encrypted, key + '\x01'); });
+            FUZZ_CHECK(wrong.error == EWrongKey(TextFault{}).what() || (wrong.error.empty() && wrong.result.size() == text.size()),
+                       "a wrong key is refused or keeps the length");
         }
     }
     return 0;

@@ -1,8 +1,8 @@
 // The text operations piece by piece (TextEncryptor, TextDecryptor), with
 // pieces cut anywhere and output taken in pieces of any allowed size: the
 // encrypted text, the plain text and the error of the operations spelled out
-// step by step (Reference.h). Checking only must fail exactly when
-// decrypting fails, and memory stays flat.
+// step by step (Reference.h), and so does recovering. Checking only must
+// fail exactly when decrypting fails, and memory stays flat.
 //
 // The first byte picks the direction and the mode, the second seeds the cuts;
 // then come the key (as in the other targets) and the text.
@@ -52,6 +52,8 @@ std::string Encrypt(const std::string& key, const std::string& text, Cuts& cuts)
     return out;
 }
 
+// The plain text, or what recovering gives; `error` holds the error's
+// message, or the failed check's when recovering.
 Outcome Decrypt(TextDecryptor& decryptor, const std::string& text, Cuts& cuts) {
     Outcome outcome;
     std::vector<std::uint8_t> buffer(TextDecryptor::kMinimumRoom + 300);
@@ -66,6 +68,10 @@ Outcome Decrypt(TextDecryptor& decryptor, const std::string& text, Cuts& cuts) {
             }
         }
         outcome.result.append(reinterpret_cast<char*>(buffer.data()), decryptor.Finish(buffer.data()));
+        if (const auto fault = decryptor.Fault()) ThrowTextFault(*fault);
+    } catch (const ETextCheckFailed& e) {
+        outcome.error = e.what();
+        if (!decryptor.Fault()) outcome.result.clear();  // void once Finish fails
     } catch (const Error& e) {
         outcome.error = e.what();
         outcome.result.clear();  // void once Finish fails
@@ -106,9 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Cuts checkCuts(seed);
-    TextDecryptor checker(TextDecryptor::CheckOnly{}, mostBytes);
+    TextDecryptor checker(key, mostBytes, TextDecryptor::Mode::Check);
     const Outcome checked = Decrypt(checker, text, checkCuts);
     FUZZ_CHECK(checked.result.empty(), "checking gives out nothing");
     FUZZ_CHECK(checked.error == whole.error, "checking fails exactly when decrypting fails");
+
+    Cuts recoverCuts(seed);
+    TextDecryptor recoverer(key, mostBytes, TextDecryptor::Mode::Recover);
+    FUZZ_CHECK(Decrypt(recoverer, text, recoverCuts) == fuzz::ReferenceRecover(text, key),
+               "recovering gives what the steps one by one give");
     return 0;
 }

@@ -62,11 +62,32 @@ TEST(Envelope, RoundTripsEveryByteValueIncludingTrailingZeros) {
     }
 }
 
-TEST(Envelope, WrongKeyGivesATextOfTheRightLength) {
+// The blocks of `plain` under `key`, without their length header.
+std::string BlocksOf(const std::string& plain, const std::string& key) { return Bytes(CifrarCadena(plain, key)).substr(4); }
+
+TEST(Envelope, WrongKeyIsCaughtByTheZeroFill) {
     const std::string text = "Un texto secreto de 37 bytes exactos.";
-    const std::string plain = DescifrarCadena(CifrarCadena(text, "buena"), "mala");
-    EXPECT_EQ(plain.size(), text.size());
-    EXPECT_NE(plain, text);
+    EXPECT_THROW(DescifrarCadena(CifrarCadena(text, "buena"), "mala"), EWrongKey);
+    // Every byte of the fill counts: a block that is zero but for byte k,
+    // read under a length that leaves byte k in the fill.
+    for (std::uint32_t length = 1; length < 16; ++length) {
+        for (std::size_t k = length; k < 16; ++k) {
+            std::string block(16, '\0');
+            block[k] = '\x80';
+            try {
+                DescifrarCadena(Text(Header(length) + BlocksOf(block, "k")), "k");
+                ADD_FAILURE() << length << " " << k << ": no error";
+            } catch (const EWrongKey& e) {
+                EXPECT_EQ(e.fault, (TextFault{TextFault::Kind::NonZeroFill, length, 16}));
+            }
+        }
+    }
+    // With whole blocks there is no fill to check: a wrong key gives a text
+    // as long as the one encrypted.
+    const std::string whole(48, 'w');
+    const std::string plain = DescifrarCadena(CifrarCadena(whole, "buena"), "mala");
+    EXPECT_EQ(plain.size(), whole.size());
+    EXPECT_NE(plain, whole);
 }
 
 TEST(Envelope, AcceptsLineEndsRemovedOrFinalOneMissing) {
@@ -99,12 +120,20 @@ TEST(Envelope, BadEncryptedTexts) {
         {"empty", "", "Stream read error"},
         {"three bytes", Text("abc"), "Stream read error"},
         {"length 0, no blocks", Text(Header(0)), nullptr},
-        {"negative length", Text(Header(0xFFFFFFFF) + std::string(16, 'x')), nullptr},
-        {"most negative length", Text(Header(0x80000000)), nullptr},
+        {"negative length, no blocks", Text(Header(0xFFFFFFFF)), nullptr},
+        {"most negative length, no blocks", Text(Header(0x80000000)), nullptr},
+        {"negative length with blocks", Text(Header(0xFFFFFFFF) + std::string(16, 'x')),
+         "su cabecera indica una longitud negativa (-1), pero contiene 16 bytes"},
         {"length with no blocks", Text(Header(1)), "El texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado"},
         {"largest length, no blocks", Text(Header(0x7FFFFFFF)), "incompleto o da\xC3\xB1" "ado"},
         {"length past the blocks", Text(Header(17) + std::string(16, 'x')), "indica 17 bytes y solo contiene 16"},
-        {"length 0, with blocks", Text(Header(0) + std::string(32, 'x')), nullptr},
+        {"length 0, with blocks", Text(Header(0) + std::string(32, 'x')), "su cabecera indica 0 bytes, pero contiene 32"},
+        {"a block more than the length needs", Text(Header(16) + std::string(32, 'x')),
+         "su cabecera indica 16 bytes, pero contiene 32"},
+        {"two texts joined", Text(Bytes(CifrarCadena("uno", "k")) + Bytes(CifrarCadena("dos", "k"))),
+         "su cabecera indica 3 bytes, pero contiene 36"},
+        {"last block cut", Text(Header(20) + std::string(20, 'x')),
+         "tras su cabecera hay 20 bytes, que no son bloques enteros de 16"},
         // A header the text could hold, were it not mostly white space.
         {"length past the blocks, padded", Text(Header(1000) + std::string(16, 'x')) + std::string(2000, ' '),
          "indica 1000 bytes y solo contiene 16"},
@@ -116,7 +145,7 @@ TEST(Envelope, BadEncryptedTexts) {
          "Stream read error"},
         {"length past the blocks, then not Base64", Text(Header(99999)) + "*", "Stream read error"},
         {"long text cut inside a group", longText.substr(0, 50001), "Stream read error"},
-        {"long text cut after a whole line", longText.substr(0, 66 * 500), "indica 100000 bytes y solo contiene 24000"},
+        {"long text cut after a whole line", longText.substr(0, 66 * 500), "indica 100000 bytes y solo contiene 23996"},
     };
     for (auto decrypt : {DecryptReturning, DecryptReusing}) {
         for (const Case& c : cases) {
@@ -135,26 +164,58 @@ TEST(Envelope, BadEncryptedTexts) {
     EXPECT_THROW(DescifrarCadena("x", "k"), EReadError);
 }
 
-TEST(Envelope, BodyNotAMultipleOf16IsZeroFilled) {
-    // 20 bytes of body: the last 4 are deciphered with 12 zero bytes behind.
-    const std::string body = CifrarCadena(std::string(32, 'q'), "k");
-    const std::string bytes = Bytes(body);
-    const std::string cut = Header(20) + bytes.substr(4, 16) + bytes.substr(20, 4);
-    const std::string plain = DescifrarCadena(Text(cut), "k");
-    EXPECT_EQ(plain.size(), 20u);
-    EXPECT_EQ(plain.substr(0, 16), std::string(16, 'q'));
+// Recovering gives what deciphers: the blocks cut to the length where the
+// header fits them, all of them (a last partial one filled up with zeros)
+// where it does not; and the check that failed.
+TEST(Envelope, RecoveringGivesWhatDeciphers) {
+    using Kind = TextFault::Kind;
+    const std::string q(32, 'q');
+    const std::string blocks = BlocksOf(q, "k");
+    // What the second block deciphers to when all but its first 4 bytes are
+    // cut off and made up with zeros.
+    std::string filled = blocks.substr(16, 4) + std::string(12, '\0');
+    const TextKey k("k");
+    DecryptBlocks(reinterpret_cast<const std::uint8_t*>(filled.data()), reinterpret_cast<std::uint8_t*>(filled.data()),
+                  1, k.Cipher());
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string key;
+        std::string result;
+        std::optional<TextFault> fault;
+    } cases[] = {
+        {"sound", Header(32) + blocks, "k", q, std::nullopt},
+        {"wrong key", Header(20) + BlocksOf(std::string(20, 'a'), "otra"), "k", "", TextFault{Kind::NonZeroFill, 20, 32}},
+        {"last block cut", Header(20) + blocks.substr(0, 20), "k", std::string(16, 'q') + filled.substr(0, 4),
+         TextFault{Kind::PartialBlock, 20, 20}},
+        {"length past the blocks", Header(40) + blocks, "k", q, TextFault{Kind::LengthPastBody, 40, 32}},
+        {"length short of the blocks", Header(3) + blocks, "k", q, TextFault{Kind::LengthShortOfBody, 3, 32}},
+        {"negative length with blocks", Header(0xFFFFFFF0) + blocks, "k", q, TextFault{Kind::NegativeLength, -16, 32}},
+        {"negative length, no blocks", Header(0xFFFFFFF0), "k", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::string result = "lo que hab\xEDa";
+        EXPECT_EQ(RecoverPlainText(Text(c.bytes), c.key, result), c.fault) << c.what;
+        if (c.fault && c.fault->kind == Kind::NonZeroFill) {
+            EXPECT_EQ(result.size(), 20u) << c.what;
+        } else {
+            EXPECT_EQ(result, c.result) << c.what;
+        }
+    }
+    std::string result = "lo que hab\xEDa";
+    EXPECT_THROW(RecoverPlainText("no es Base64", "k", result), ENotBase64);
+    EXPECT_EQ(result, "");
+    EXPECT_THROW(RecoverPlainText(Text("abc"), "k", result), ETooShortForHeader);
 }
 
-// A header smaller than the data: the text is cut there, inside a block or
-// at its end, near the start or the end of a chunk, or of the whole.
-TEST(Envelope, HeaderCutsTheTextWhereverItFalls) {
-    const auto random = test::RandomBytes(50000, 8);
-    const std::string text(random.begin(), random.end());
-    const std::string bytes = Bytes(CifrarCadena(text, "k"));
+// The text ends inside a block or at its end, near the start or the end of
+// a chunk, or of the whole.
+TEST(Envelope, TextEndsWhereverItFalls) {
     for (std::uint32_t length : {1u, 15u, 16u, 17u, 24571u, 24572u, 24576u, 24577u, 30001u, 49999u, 50000u}) {
-        const std::string cut = Text(Header(length) + bytes.substr(4));
-        EXPECT_EQ(DescifrarCadena(cut, "k"), text.substr(0, length)) << length;
-        EXPECT_EQ(DecryptReusing(cut, "k"), text.substr(0, length)) << length;
+        const std::string text = test::RandomString(length, length);
+        const std::string encrypted = CifrarCadena(text, "k");
+        EXPECT_EQ(DescifrarCadena(encrypted, "k"), text) << length;
+        EXPECT_EQ(DecryptReusing(encrypted, "k"), text) << length;
     }
 }
 

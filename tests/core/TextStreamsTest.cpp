@@ -35,8 +35,10 @@ std::string EncryptInPieces(const std::string& text, const std::string& key, std
 }
 
 std::string DecryptInPieces(const std::string& text, const std::string& key, std::mt19937& rng,
-                            std::uint64_t mostBytes = UINT64_MAX) {
-    TextDecryptor decryptor(key, mostBytes);
+                            std::uint64_t mostBytes = UINT64_MAX,
+                            TextDecryptor::Mode mode = TextDecryptor::Mode::Decrypt,
+                            std::optional<TextFault>* fault = nullptr) {
+    TextDecryptor decryptor(key, mostBytes, mode);
     std::string out;
     std::vector<std::uint8_t> buffer(TextDecryptor::kMinimumRoom + 5000);
     for (std::size_t at = 0; at < text.size();) {
@@ -47,7 +49,19 @@ std::string DecryptInPieces(const std::string& text, const std::string& key, std
         at += piece;
     }
     out.append(reinterpret_cast<char*>(buffer.data()), decryptor.Finish(buffer.data()));
+    if (fault) *fault = decryptor.Fault();
     return out;
+}
+
+// The message of the error `run` throws; "no error" when it throws none.
+template <typename Run>
+std::string ErrorOf(Run run) {
+    try {
+        run();
+        return "no error";
+    } catch (const Error& e) {
+        return e.what();
+    }
 }
 
 TEST(TextStreams, PiecesGiveTheWholeTextOperationsResults) {
@@ -63,29 +77,49 @@ TEST(TextStreams, PiecesGiveTheWholeTextOperationsResults) {
     }
 }
 
+// Errors, and what recovering gives, are those of the whole-text operations;
+// checking fails exactly when decrypting does.
 TEST(TextStreams, DecryptionErrorsInPiecesAreTheWholeTextErrors) {
     std::mt19937 rng(2);
-    const std::string longText = CifrarCadena(RandomString(50000, 3), "k");
+    const std::string plain = RandomString(50000, 3);
+    const std::string longText = CifrarCadena(plain, "k");
     const std::string header99 = Base64Encode(reinterpret_cast<const std::uint8_t*>("\x63\0\0\0"), 4);
-    const std::string cases[] = {"", "no es Base64", "AAAA", longText + "*", longText.substr(0, 40000),
-                                 longText.substr(0, 66 * 300), header99, header99 + std::string(5000, ' ')};
+    const std::string bytes = test::Decode(longText).value();
+    const std::string cases[] = {"",
+                                 "no es Base64",
+                                 "AAAA",
+                                 longText + "*",
+                                 longText.substr(0, 40000),
+                                 longText.substr(0, 66 * 300),
+                                 header99,
+                                 header99 + std::string(5000, ' '),
+                                 CifrarCadena(plain, "otra clave"),
+                                 test::Text(bytes + bytes),
+                                 test::Text(bytes.substr(0, 4000)),
+                                 test::Text(test::Header(0) + bytes.substr(4)),
+                                 test::Text(test::Header(0xFFFFFFFF) + bytes.substr(4)),
+                                 test::Text(test::Header(49000) + bytes.substr(4))};
     for (const std::string& text : cases) {
-        std::string expected;
-        try {
-            DescifrarCadena(text, "k");
-            expected = "no error";
-        } catch (const Error& e) {
-            expected = e.what();
-        }
-        for (int round = 0; round < 5; ++round) {
-            std::string actual;
-            try {
-                DecryptInPieces(text, "k", rng);
-                actual = "no error";
-            } catch (const Error& e) {
-                actual = e.what();
-            }
-            EXPECT_EQ(actual, expected) << text.size();
+        const std::string expected = ErrorOf([&] { DescifrarCadena(text, "k"); });
+        std::string recovered;
+        std::optional<TextFault> fault;
+        const std::string recoverError = ErrorOf([&] { fault = RecoverPlainText(text, "k", recovered); });
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_EQ(ErrorOf([&] { DecryptInPieces(text, "k", rng); }), expected) << text.size();
+            EXPECT_EQ(ErrorOf([&] {
+                          EXPECT_EQ(DecryptInPieces(text, "k", rng, UINT64_MAX, TextDecryptor::Mode::Check), "");
+                      }),
+                      expected)
+                << text.size();
+            std::string pieces;
+            std::optional<TextFault> piecesFault;
+            EXPECT_EQ(ErrorOf([&] {
+                          pieces = DecryptInPieces(text, "k", rng, UINT64_MAX, TextDecryptor::Mode::Recover, &piecesFault);
+                      }),
+                      recoverError)
+                << text.size();
+            EXPECT_EQ(pieces, recovered) << text.size();
+            EXPECT_EQ(piecesFault, fault) << text.size();
         }
     }
 }
