@@ -85,6 +85,24 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
+// The file a symbolic link that points to nothing (yet) would point to, so
+// that it is created there and the link stays; `path` itself when it is no
+// link.
+std::string DanglingLinkTarget(const std::string& path) {
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {  // as many as the system follows
+        struct stat link {};
+        if (lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return target;
+        char buffer[PATH_MAX];
+        const ssize_t n = readlink(target.c_str(), buffer, sizeof buffer);
+        if (n < 0 || static_cast<std::size_t>(n) == sizeof buffer) return target;
+        const std::string pointed(buffer, static_cast<std::size_t>(n));
+        const std::size_t slash = target.rfind('/');
+        target = pointed.starts_with('/') || slash == std::string::npos ? pointed : target.substr(0, slash + 1) + pointed;
+    }
+    return target;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(const std::string& path) : path_(path), target_(path) {
@@ -96,6 +114,11 @@ AtomicFile::AtomicFile(const std::string& path) : path_(path), target_(path) {
             OpenDirect();
             return;
         }
+        // As the shell's ">" would: a file the user may not write is not
+        // replaced, though its folder would let it be renamed over.
+        if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+            ThrowSystemError("No se puede escribir el archivo " + Quote(path_), errno);
+        }
         struct stat link {};
         if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
             const std::unique_ptr<char, decltype(&free)> resolved(realpath(path.c_str(), nullptr), &free);
@@ -103,6 +126,8 @@ AtomicFile::AtomicFile(const std::string& path) : path_(path), target_(path) {
         }
     } else if (errno != ENOENT) {
         ThrowSystemError("No se puede crear el archivo " + Quote(path_), errno);
+    } else {
+        target_ = DanglingLinkTarget(path);
     }
 
     const std::size_t slash = target_.rfind('/');

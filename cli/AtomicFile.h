@@ -16,9 +16,10 @@ namespace velvarin::cli {
 //
 // A new file gets read and write for its owner only, less what the umask
 // takes away; a replaced file keeps its permissions (and its owner where the
-// process may set it). A symbolic link is followed: the file it points to is
-// replaced and the link stays. A device or pipe is written directly, since
-// there is nothing to replace.
+// process may set it). A file the process may not write is refused, as the
+// shell's ">" refuses it. A symbolic link is followed: the file it points to
+// is replaced, or created when there is none, and the link stays. A device
+// or pipe is written directly, since there is nothing to replace.
 class AtomicFile final : public Output {
 public:
     explicit AtomicFile(const std::string& path);

@@ -17,8 +17,10 @@
 #include "cli/Help.h"
 #include "cli/Input.h"
 #include "cli/KeySource.h"
+#include "cli/Messages.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "cli/StandardStreams.h"
 #include "cli/SystemError.h"
 #include "cli/Transform.h"
 #include "error/Error.h"
@@ -30,21 +32,7 @@ namespace {
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-
-// One line on standard error, whatever the message holds, and a second with
-// a hint where there is one.
-void ReportFailure(std::string_view message, const std::optional<std::string>& hint = std::nullopt) {
-    const auto line = [](std::string_view prefix, std::string_view text) {
-        std::string out = "velvarin-cli: " + std::string(prefix);
-        for (const char c : text) out += (c == '\n' || c == '\r') ? ' ' : c;
-        return out + '\n';
-    };
-    try {
-        WriteAll(STDERR_FILENO, line("", message) + (hint ? line("pista: ", *hint) : ""), "");
-    } catch (...) {
-        // Nowhere left to report to; the exit status still tells.
-    }
-}
+constexpr int kExitForced = 3;
 
 bool SameFile(int a, int b) {
     struct stat x {}, y {};
@@ -55,8 +43,8 @@ bool SameFile(int a, int b) {
 // wrong file name is reported before anyone types a key. A regular file goes
 // through fixed buffers, whatever its size; anything else (a pipe, a
 // terminal, a file that is also the output) is read whole first. Either way
-// a failing text leaves nothing in the output.
-void TransformText(const Options& options) {
+// a failing text leaves nothing in the output. Returns the exit status.
+int TransformText(const Options& options) {
     Input input(options.inputPath);
     const std::unique_ptr<Output> output = OpenOutput(options.outputPath);
 #if VELVARIN_HAVE_AGE
@@ -64,26 +52,49 @@ void TransformText(const Options& options) {
         const SecretBytes passphrase = ObtainKey(options.command, options.keyPath);
         TransformAge(options.command, options.mode, input, *output, passphrase);
         output->Commit();
-        return;
+        return kExitSuccess;
     }
 #endif
+    // Editors put one before a text; it is no part of the encrypted text.
+    if (options.command == Command::Descifrar) input.SkipUtf8ByteOrderMark();
+    Notices notices;
     if (input.IsRegularFile() && !SameFile(input.Descriptor(), output->Descriptor())) {
         const SecretBytes key = ObtainKey(options.command, options.keyPath);
-        TransformFile(options.command, options.mode, input, *output, key);
+        TransformFile(options, input, *output, key, notices);
     } else {
         std::string result;
         {
             const SecretBytes key = ObtainKey(options.command, options.keyPath);
-            result = Transform(options.command, options.mode, input.ReadAll(), key);
+            result = Transform(options, input.ReadAll(), key, notices);
         }
         output->Write(result);
     }
     output->Commit();
+
+    if (notices.lineEndsUnkept) {
+        Warn({"el texto descifrado tiene LF sueltos o CR ante un CR LF, finales de línea que el modo de texto no "
+              "conserva: cifrado de nuevo, no daría los mismos bytes",
+              "con --binario se obtienen sus bytes tal cual"});
+    }
+    if (notices.forced) {
+        Message warning;
+        try {
+            ThrowTextFault(*notices.forced);
+        } catch (...) {
+            warning = DescribeFailure(std::current_exception());
+        }
+        warning.text += "; se ha escrito de todos modos lo que se ha podido descifrar";
+        warning.hint.clear();
+        Warn(warning);
+        return kExitForced;
+    }
+    return kExitSuccess;
 }
 
 }  // namespace
 
 int Run(int argc, char* argv[]) {
+    OpenClosedStandardStreams();
     // A file that outgrows the size limit is then a write error we report,
     // not a silent end of the process.
     signal(SIGXFSZ, SIG_IGN);
@@ -92,27 +103,19 @@ int Run(int argc, char* argv[]) {
         switch (options.action) {
             case Options::Action::ShowHelp:
                 WriteAll(STDOUT_FILENO, HelpText(), "No se puede escribir en la salida estándar");
-                break;
+                return kExitSuccess;
             case Options::Action::ShowVersion:
                 WriteAll(STDOUT_FILENO, VersionLine() + "\n", "No se puede escribir en la salida estándar");
-                break;
+                return kExitSuccess;
             case Options::Action::Transform:
-                TransformText(options);
-                break;
+                return TransformText(options);
         }
         return kExitSuccess;
     } catch (const UsageError& e) {
-        ReportFailure(e.what());
+        ReportFailure({e.what(), ""});
         return kExitUsage;
-    } catch (const std::bad_alloc&) {
-        ReportFailure(kOutOfMemoryMessage);
-        return kExitFailure;
-    } catch (const std::exception& e) {
-#if VELVARIN_HAVE_AGE
-        ReportFailure(e.what(), HintFor(e));
-#else
-        ReportFailure(e.what());
-#endif
+    } catch (...) {
+        ReportFailure(DescribeFailure(std::current_exception()));
         return kExitFailure;
     }
 }

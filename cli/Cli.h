@@ -7,8 +7,10 @@
 namespace velvarin::cli {
 
 // Runs the program on its arguments and returns the exit status: 0 on
-// success, 1 when the operation fails, 2 for a command line it cannot use.
-// A failure leaves one line on standard error and nothing on standard output.
+// success, 1 when the operation fails, 2 for a command line it cannot use,
+// 3 when --forzar wrote what deciphered from a text that failed a check. A
+// failure leaves its line on standard error (and perhaps a hint after it)
+// and nothing on standard output.
 int Run(int argc, char* argv[]);
 
 // The line that --version prints.

@@ -32,6 +32,10 @@ Opciones:
                                convertir caracteres ni finales de línea; con
                                --formato age, escribe age binario en lugar de
                                su forma de texto
+      --forzar                 al descifrar el formato de Velvarin, escribe lo
+                               que se pueda descifrar aunque la clave no sea
+                               correcta o el texto cifrado esté dañado
+                               (estado de salida 3)
   -h, --help                   muestra esta ayuda
       --version                muestra la versión
 
@@ -46,6 +50,12 @@ cifra en Windows-1252 con finales de línea CR LF, como los escribe la ventana
 de Velvarin, de modo que ambos dan el mismo texto cifrado; al descifrar, el
 texto vuelve en UTF-8 con finales de línea LF.
 
+Al descifrar el formato de Velvarin se comprueba que el texto cifrado está
+entero y que el relleno de ceros de su último bloque sigue siendo cero; si no,
+la clave no es correcta o el texto está dañado, y no se escribe nada (salvo
+con --forzar). Un texto cuya longitud es múltiplo de 16 bytes no tiene
+relleno: con otra clave da, sin error, un texto ilegible.
+
 El formato age cifra el texto y la clave tal como son, byte a byte. Deriva la
 clave con scrypt (unos segundos) y autentica el texto: una clave equivocada o
 un texto dañado o modificado se detectan. Al descifrar, cada fragmento de
@@ -56,6 +66,8 @@ Estado de salida:
   0  todo ha ido bien
   1  la operación ha fallado (el motivo se indica en la salida de errores)
   2  la orden está mal escrita
+  3  con --forzar, se ha escrito lo descifrado aunque la clave no sea
+     correcta o el texto esté dañado
 
 Ejemplos:
   printf hola | VELVARIN_CLAVE=secreta velvarin-cli cifrar -o hola.txt

@@ -8,12 +8,18 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
+#include "cli/StandardStreams.h"
 #include "cli/SystemError.h"
 
 namespace velvarin::cli {
 
 Input::Input(const std::optional<std::string>& path) : path_(path), fd_(STDIN_FILENO) {
+    if (!path_ && StandardInputWasClosed()) {
+        throw HintedError("No se puede leer la entrada estándar: está cerrada",
+                          "indique el archivo del texto como argumento");
+    }
     if (path_) {
         fd_ = open(path_->c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) ThrowSystemError("No se puede abrir el archivo " + Quote(*path_), errno);
@@ -26,13 +32,22 @@ Input::Input(const std::optional<std::string>& path) : path_(path), fd_(STDIN_FI
     }
     if (S_ISREG(info.st_mode)) {
         start_ = lseek(fd_, 0, SEEK_CUR);
-        regular_ = start_ >= 0 && start_ <= info.st_size;
+        regular_ = start_ >= 0 && start_ < info.st_size;
         if (regular_) size_ = static_cast<std::uint64_t>(info.st_size - start_);
     }
 }
 
 Input::~Input() {
     if (path_) close(fd_);
+}
+
+void Input::SkipUtf8ByteOrderMark() {
+    if (Peek(3) != "\xEF\xBB\xBF") return;
+    aheadGiven_ = 3;
+    if (regular_) {  // reading again starts after it
+        start_ += 3;
+        size_ -= 3;
+    }
 }
 
 std::string Input::ReadAll() {

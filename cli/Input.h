@@ -14,7 +14,8 @@ namespace velvarin::cli {
 class Input {
 public:
     // Opens the file at once, so that a missing file is reported before the
-    // key is asked for. No path: standard input.
+    // key is asked for. No path: standard input, which must not have been
+    // closed when the program started.
     explicit Input(const std::optional<std::string>& path);
     ~Input();
     Input(const Input&) = delete;
@@ -23,9 +24,14 @@ public:
     // Everything up to the end of the file or of standard input.
     std::string ReadAll();
 
+    // Leaves out a UTF-8 byte-order mark at the start of the text, if there
+    // is one. Call it before reading.
+    void SkipUtf8ByteOrderMark();
+
     // Whether the text is a regular file (given by name or as standard
-    // input): it can then be read in pieces, its size is known, and it can
-    // be read again from the start.
+    // input) whose size is known: it can then be read in pieces, and read
+    // again from the start. A file whose size reads as 0 (those of /proc)
+    // is read to its end like a pipe.
     bool IsRegularFile() const { return regular_; }
     // Its size from where reading began, for a regular file.
     std::uint64_t Size() const { return size_; }

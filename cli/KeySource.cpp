@@ -14,6 +14,10 @@ namespace velvarin::cli {
 
 namespace {
 
+// The longest first line a key file may have: far more than any key (only
+// its first 32 bytes count), and little enough to read whatever the file.
+constexpr std::size_t kMostKeyFileLine = 4096;
+
 SecretBytes ReadKeyFile(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) ThrowSystemError("No se puede abrir el archivo de clave " + Quote(path), errno);
@@ -29,6 +33,11 @@ SecretBytes ReadKeyFile(const std::string& path) {
         const auto* end = static_cast<const char*>(std::memchr(buffer.Data(), '\n', static_cast<std::size_t>(count)));
         line.Append(buffer.Data(), end ? static_cast<std::size_t>(end - buffer.Data()) : static_cast<std::size_t>(count));
         if (end) break;
+        if (line.Size() > kMostKeyFileLine) {  // /dev/zero, or a file that is no key file
+            close(fd);
+            throw Error("El archivo de clave " + Quote(path) + " no parece una clave: su primera línea pasa de " +
+                        std::to_string(kMostKeyFileLine) + " bytes");
+        }
     }
     close(fd);
     if (error != 0) ThrowSystemError("No se puede leer el archivo de clave " + Quote(path), error);

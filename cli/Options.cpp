@@ -32,6 +32,8 @@ public:
                 options_.mode = Mode::Binary;
             } else if (arg == "--formato" || arg.starts_with("--formato=")) {
                 FormatOption(arg);
+            } else if (arg == "--forzar") {
+                options_.force = true;
             } else if (!FileOption(arg, "-o", "--salida", options_.outputPath) &&
                        !FileOption(arg, "-k", "--clave-archivo", options_.keyPath)) {
                 if (arg == "--clave" || arg.starts_with("--clave=")) {
@@ -45,6 +47,9 @@ public:
         if (!commandSeen_) throw UsageError("Falta la orden: cifrar o descifrar" + std::string(kSeeHelp));
         if (formatSeen_ && options_.command == Command::Descifrar) {
             throw UsageError("La opción «--formato» es solo para cifrar: descifrar reconoce el formato por sí mismo");
+        }
+        if (options_.force && options_.command != Command::Descifrar) {
+            throw UsageError("La opción «--forzar» solo sirve para descifrar");
         }
         if (options_.outputPath == "-") options_.outputPath.reset();  // as for the input: standard output
         return options_;

@@ -23,6 +23,9 @@ struct Options {
     Command command = Command::Cifrar;
     Mode mode = Mode::Text;
     Format format = Format::Velvarin;
+    // Decrypting: write what deciphers even when the key or the text fails
+    // a check (exit status 3).
+    bool force = false;
     std::optional<std::string> inputPath;   // none: standard input
     std::optional<std::string> outputPath;  // none (or "-"): standard output
     std::optional<std::string> keyPath;     // none: environment, then terminal

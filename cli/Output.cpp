@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "cli/AtomicFile.h"
+#include "cli/StandardStreams.h"
 #include "cli/SystemError.h"
 
 namespace velvarin::cli {
@@ -33,7 +34,13 @@ void WriteAll(int fd, std::string_view bytes, const std::string& what) {
 }
 
 std::unique_ptr<Output> OpenOutput(const std::optional<std::string>& path) {
-    if (!path) return std::make_unique<StandardOutput>();
+    if (!path) {
+        if (StandardOutputWasClosed()) {
+            throw HintedError("No se puede escribir en la salida estándar: está cerrada",
+                              "indique un archivo para el resultado con -o ARCHIVO");
+        }
+        return std::make_unique<StandardOutput>();
+    }
     return std::make_unique<AtomicFile>(*path);
 }
 

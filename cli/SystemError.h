@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "error/Error.h"
 
@@ -13,6 +14,13 @@ namespace velvarin::cli {
 class UsageError : public Error {
 public:
     using Error::Error;
+};
+
+// A failure with a second line that says what to try.
+class HintedError : public Error {
+public:
+    HintedError(const std::string& message, std::string hint) : Error(message), hint(std::move(hint)) {}
+    std::string hint;
 };
 
 // The reason behind an errno value, in Spanish.

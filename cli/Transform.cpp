@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "charset/Windows1252.h"
+#include "cli/Messages.h"
 #include "cli/SystemError.h"
 #include "codec/Base64.h"
+#include "codec/Base64Fault.h"
 #include "envelope/Envelope.h"
 #include "error/Error.h"
 
@@ -107,6 +109,8 @@ void EncryptFile(Mode mode, Input& input, Output& output, std::string_view key) 
         for (std::string_view piece; !(piece = pieces.Next()).empty();) {
             converter.Convert(piece, converted);
             length += converted.Size();
+            // No need to read on: the length header cannot hold it.
+            if (length > static_cast<std::uint64_t>(kMaxPlainTextLength)) throw ETextTooLong(kMaxPlainTextLength);
         }
         input.Rewind();
     }
@@ -131,6 +135,28 @@ void EncryptFile(Mode mode, Input& input, Output& output, std::string_view key) 
     output.Write({out.Data(), encryptor.Finish(out.Data())});
 }
 
+// Watches a Windows-1252 plain text, piece by piece, for line ends that text
+// mode does not give back as they were: decrypting turns CR LF into LF and
+// encrypting turns a lone LF into CR LF, so a lone LF, or a CR just before
+// a CR LF ("a\r\r\nb" comes back as "a\r\nb"), would not survive the
+// way back. A lone CR does.
+class LineEndWatch {
+public:
+    void See(std::string_view piece) {
+        for (const char c : piece) {
+            if (c == '\n' && (!afterCr_ || afterTwoCr_)) unkept_ = true;
+            afterTwoCr_ = afterCr_ && c == '\r';
+            afterCr_ = c == '\r';
+        }
+    }
+    bool Unkept() const { return unkept_; }
+
+private:
+    bool afterCr_ = false;
+    bool afterTwoCr_ = false;
+    bool unkept_ = false;
+};
+
 // Gives the plain text to the output, in text mode as UTF-8 with LF line
 // ends. A CR at the end of a piece waits for the next one, which may begin
 // with its LF.
@@ -144,6 +170,7 @@ public:
             return;
         }
         if (n == 0) return;
+        lineEnds_.See({p, n});
         if (pendingCr_) {
             pendingCr_ = false;
             if (p[0] == '\n') {
@@ -166,18 +193,38 @@ public:
         pendingCr_ = false;
     }
 
+    bool LineEndsUnkept() const { return lineEnds_.Unkept(); }
+
 private:
     bool text_;
     Output& output_;
     bool pendingCr_ = false;
     SecretBytes converted_;
+    LineEndWatch lineEnds_;
 };
 
-void DecryptFile(Mode mode, Input& input, Output& output, std::string_view key) {
+[[noreturn]] void ThrowNotBase64(const std::optional<Base64Fault>& fault) {
+    if (!fault) throw ENotBase64();  // the text changed since it was refused
+    const Message message = DescribeBase64Fault(*fault);
+    throw HintedError(message.text, message.hint);
+}
+
+// Finds where a text that is not Base64 goes wrong, reading it again from
+// the start: only a refused text pays for the search.
+[[noreturn]] void ThrowNotBase64(Input& input) {
+    input.Rewind();
+    Base64FaultFinder finder;
+    Pieces pieces(input, NoCut);
+    for (std::string_view piece; !finder.Found() && !(piece = pieces.Next()).empty();) finder.Feed(piece);
+    ThrowNotBase64(finder.Finish());
+}
+
+void DecryptFile(const Options& options, Input& input, Output& output, std::string_view key, Notices& notices) {
     const std::uint64_t mostBytes = Base64DecodedSizeBound(input.Size());
     SecretBytes plain(kFilePieceBytes);
     if (!output.DiscardsOnFailure()) {
-        // A first pass finds any fault before the output sees a byte.
+        // A first pass finds any fault before the output sees a byte; with
+        // --forzar, any that leaves nothing to decipher.
         TextDecryptor checker(key, mostBytes, TextDecryptor::Mode::Check);
         Pieces pieces(input, NoCut);
         for (std::string_view piece; !(piece = pieces.Next()).empty();) {
@@ -185,12 +232,16 @@ void DecryptFile(Mode mode, Input& input, Output& output, std::string_view key) 
             while (checker.Next(plain.Bytes(), plain.Size()) != 0) {
             }
         }
-        checker.Finish(plain.Bytes());
+        try {
+            checker.Finish(plain.Bytes());
+        } catch (const ETextCheckFailed&) {
+            if (!options.force) throw;
+        }
         input.Rewind();
     }
 
-    TextDecryptor decryptor(key, mostBytes);
-    PlainWriter writer(mode, output);
+    TextDecryptor decryptor(key, mostBytes, options.force ? TextDecryptor::Mode::Recover : TextDecryptor::Mode::Decrypt);
+    PlainWriter writer(options.mode, output);
     Pieces pieces(input, NoCut);
     for (std::string_view piece; !(piece = pieces.Next()).empty();) {
         decryptor.Feed(piece);
@@ -199,32 +250,53 @@ void DecryptFile(Mode mode, Input& input, Output& output, std::string_view key) 
     const std::size_t n = decryptor.Finish(plain.Bytes());
     writer.Write(plain.Data(), n);
     writer.Finish();
+    notices.forced = decryptor.Fault();
+    notices.lineEndsUnkept = writer.LineEndsUnkept();
 }
 
 }  // namespace
 
-std::string Transform(Command command, Mode mode, std::string input, const SecretBytes& key) {
-    const bool text = mode == Mode::Text;
+std::string Transform(const Options& options, std::string input, const SecretBytes& key, Notices& notices) {
+    const bool text = options.mode == Mode::Text;
     const SecretBytes converted = text ? KeyAsWindows1252(key) : SecretBytes();
     const std::string_view keyBytes = text ? converted.View() : key.View();
     std::string result;
-    if (command == Command::Cifrar) {
+    if (options.command == Command::Cifrar) {
         if (text) input = Utf8ToWindows1252(input, LineEnds::Convert);
         CifrarCadena(input, keyBytes, result);
         return result;
     }
-    DescifrarCadena(input, keyBytes, result);
-    return text ? Windows1252ToUtf8(result, LineEnds::Convert) : result;
+    std::string plain;
+    try {
+        if (options.force) {
+            notices.forced = RecoverPlainText(input, keyBytes, plain);
+        } else {
+            DescifrarCadena(input, keyBytes, plain);
+        }
+    } catch (const ENotBase64&) {
+        ThrowNotBase64(FindBase64Fault(input));
+    }
+    if (!text) return plain;
+    LineEndWatch lineEnds;
+    lineEnds.See(plain);
+    notices.lineEndsUnkept = lineEnds.Unkept();
+    result = Windows1252ToUtf8(plain, LineEnds::Convert);
+    Wipe(plain);
+    return result;
 }
 
-void TransformFile(Command command, Mode mode, Input& input, Output& output, const SecretBytes& key) {
-    const bool text = mode == Mode::Text;
+void TransformFile(const Options& options, Input& input, Output& output, const SecretBytes& key, Notices& notices) {
+    const bool text = options.mode == Mode::Text;
     const SecretBytes converted = text ? KeyAsWindows1252(key) : SecretBytes();
     const std::string_view keyBytes = text ? converted.View() : key.View();
-    if (command == Command::Cifrar) {
-        EncryptFile(mode, input, output, keyBytes);
-    } else {
-        DecryptFile(mode, input, output, keyBytes);
+    if (options.command == Command::Cifrar) {
+        EncryptFile(options.mode, input, output, keyBytes);
+        return;
+    }
+    try {
+        DecryptFile(options, input, output, keyBytes, notices);
+    } catch (const ENotBase64&) {
+        ThrowNotBase64(input);
     }
 }
 

@@ -3,20 +3,34 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "cli/Input.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "error/Error.h"
 #include "platform/Secret.h"
 
 namespace velvarin::cli {
 
-// Encrypts or decrypts `input` with `key` (its bytes as given). In text mode
-// the key and the plain text are converted between UTF-8 and Windows-1252
-// (LF and CR LF line ends) and a character Windows-1252 cannot hold is an
-// error; the encrypted text is the same in both modes.
-std::string Transform(Command command, Mode mode, std::string input, const SecretBytes& key);
+// What a transformation tells besides its result.
+struct Notices {
+    // --forzar: what deciphered was given in spite of this failed check.
+    std::optional<TextFault> forced;
+    // Text mode gave a plain text with line ends that would not come back
+    // as they were (a lone LF, or a CR before a CR LF): encrypting the
+    // result again would not give the same bytes.
+    bool lineEndsUnkept = false;
+};
+
+// Encrypts or decrypts `input` with `key` (its bytes as given), as
+// `options` say. In text mode the key and the plain text are converted
+// between UTF-8 and Windows-1252 (LF and CR LF line ends) and a character
+// Windows-1252 cannot hold is an error; the encrypted text is the same in
+// both modes. A text that is not Base64 fails with the place of its first
+// fault.
+std::string Transform(const Options& options, std::string input, const SecretBytes& key, Notices& notices);
 
 // How much of a file is read at a time.
 inline constexpr std::size_t kFilePieceBytes = std::size_t{1} << 20;
@@ -26,6 +40,6 @@ inline constexpr std::size_t kFilePieceBytes = std::size_t{1} << 20;
 // Encrypting in text mode reads the file twice (the length header needs the
 // converted length first); decrypting reads it twice when `output` cannot
 // take back what it was given, so that a damaged text writes nothing.
-void TransformFile(Command command, Mode mode, Input& input, Output& output, const SecretBytes& key);
+void TransformFile(const Options& options, Input& input, Output& output, const SecretBytes& key, Notices& notices);
 
 }  // namespace velvarin::cli

@@ -63,13 +63,14 @@ TEST(AtomicOutput, FailureLeavesTheOldFileAndNoTemporaryFile) {
         std::optional<rlim_t> fileSizeLimit;
         std::string message;  // after "velvarin-cli: "; "{out}" is the output's path
     } cases[] = {
-        {"the text fails", {"descifrar"}, "no es Base64", kKeyInEnvironment, {}, "Stream read error"},
+        {"the text fails", {"descifrar"}, "AAAA", kKeyInEnvironment, {},
+         "el texto cifrado está incompleto o dañado: da 3 bytes, menos que los 4 de su cabecera"},
         {"the key fails after the output was opened", {"cifrar"}, "hola", {}, {},
-         "No hay clave: indíquela con --clave-archivo ARCHIVO o con la variable de entorno VELVARIN_CLAVE, o "
+         "no hay clave: indíquela con --clave-archivo ARCHIVO o con la variable de entorno VELVARIN_CLAVE, o "
          "ejecute velvarin-cli en un terminal para que la pida"},
         // The file size limit makes the write itself fail part way.
         {"the write fails", {"cifrar"}, std::string(1000, 'x'), kKeyInEnvironment, 100,
-         "No se puede escribir el archivo «{out}»: el archivo es demasiado grande"},
+         "no se puede escribir el archivo «{out}»: el archivo es demasiado grande"},
     };
     for (const auto& c : cases) {
         for (const bool exists : {true, false}) {
@@ -106,8 +107,8 @@ TEST(AtomicOutput, UnusableTargetsAreReportedAndCreateNothing) {
     const struct {
         std::string target, message;
     } cases[] = {
-        {folder / "no/salida.txt", "No se puede crear el archivo «" + folder / "no/salida.txt" + "»: no existe la carpeta"},
-        {folder / "carpeta", "No se puede escribir «" + folder / "carpeta" + "»: es una carpeta"},
+        {folder / "no/salida.txt", "no se puede crear el archivo «" + folder / "no/salida.txt" + "»: no existe la carpeta"},
+        {folder / "carpeta", "no se puede escribir «" + folder / "carpeta" + "»: es una carpeta"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -136,6 +137,40 @@ TEST(AtomicOutput, SymbolicLinkStaysAndItsFileIsReplaced) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "enlace.txt"));
     EXPECT_EQ(folder.Read("datos/real.txt"), CifrarCadena("hola", "secreta"));
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"datos", "enlace.txt"}));
+}
+
+// A link that points to no file yet: the file is created where it points,
+// through a chain of links, relative or absolute, and the links stay.
+TEST(AtomicOutput, DanglingSymbolicLinkGetsItsFileCreated) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder / "datos");
+    const struct {
+        std::vector<std::pair<std::string, std::string>> links;  // name, what it points to
+        std::string created;
+    } cases[] = {
+        {{{"enlace.txt", "datos/nuevo.txt"}}, "datos/nuevo.txt"},
+        {{{"enlace.txt", folder / "datos/nuevo.txt"}}, "datos/nuevo.txt"},
+        {{{"enlace.txt", "datos/otro-enlace"}, {"datos/otro-enlace", "nuevo.txt"}}, "datos/nuevo.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.links.back().second);
+        for (const auto& [name, target] : c.links) std::filesystem::create_symlink(target, folder / name);
+        const ProcessResult result = RunCli({"cifrar", "-o", folder / "enlace.txt"}, "hola", kKeyInEnvironment);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        for (const auto& link : c.links) EXPECT_TRUE(std::filesystem::is_symlink(folder / link.first)) << link.first;
+        EXPECT_EQ(folder.Read(c.created), CifrarCadena("hola", "secreta"));
+        for (const auto& link : c.links) std::filesystem::remove(folder / link.first);
+        std::filesystem::remove(folder / c.created);
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"datos"}));
+        EXPECT_TRUE(std::filesystem::is_empty(folder / "datos"));
+    }
+    // Into a folder that does not exist: refused, and the link stays as it was.
+    std::filesystem::create_symlink("falta/nuevo.txt", folder / "enlace.txt");
+    const ProcessResult result = RunCli({"cifrar", "-o", folder / "enlace.txt"}, "hola", kKeyInEnvironment);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, FailureLines("no se puede crear el archivo \xC2\xAB" + folder / "enlace.txt" +
+                                       "\xC2\xBB: no existe la carpeta"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "enlace.txt"));
 }
 
 TEST(AtomicOutput, PipeIsWrittenDirectlyNotReplaced) {

@@ -4,6 +4,7 @@
 // CR LF, a Base64 group, a cipher block) across the pieces' edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "CliProcess.h"
@@ -110,7 +111,10 @@ TEST(CliFile, DamageFoundLateLeavesTheOutputFileAsItWas) {
     const ProcessResult result =
         RunCli({"descifrar", "--binario", folder.Write("entrada", encrypted + "*"), "-o", folder / "salida"}, "", kKeyInEnvironment);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "velvarin-cli: Stream read error\n");
+    const std::string line = std::to_string(std::count(encrypted.begin(), encrypted.end(), '\n') + 1);
+    EXPECT_EQ(result.err, FailureLines("el texto cifrado no es Base64: car\xC3\xA1" "cter \xC2\xAB*\xC2\xBB no v\xC3\xA1lido en la "
+                                       "l\xC3\xADnea " + line + ", columna 1",
+                                       kNotBase64Hint));
     EXPECT_EQ(folder.Read("salida"), "contenido anterior\n");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"entrada", "salida"}));
 }

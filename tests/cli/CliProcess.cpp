@@ -66,6 +66,12 @@ void ResetSignalsInChild() {
 
 }  // namespace
 
+std::string FailureLines(const std::string& message, const std::string& hint) {
+    std::string lines = "velvarin-cli: " + message + "\n";
+    if (!hint.empty()) lines += "velvarin-cli: pista: " + hint + "\n";
+    return lines;
+}
+
 ProcessResult RunProcess(const Invocation& invocation) {
     Argv argv(invocation.program, invocation.args, invocation.environment);
     int in[2], out[2], err[2];
@@ -78,6 +84,7 @@ ProcessResult RunProcess(const Invocation& invocation) {
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
+        for (const int fd : invocation.closed) close(fd);
         if (invocation.umask) umask(*invocation.umask);
         if (invocation.fileSizeLimit) {
             const rlimit limit{*invocation.fileSizeLimit, *invocation.fileSizeLimit};

@@ -33,6 +33,7 @@ struct Invocation {
     std::string program = kCliPath;
     std::optional<mode_t> umask;
     std::optional<rlim_t> fileSizeLimit;
+    std::vector<int> closed;  // of standard input, output and error: closed when the program starts
     // How long the program may go without a sign of life before it counts as
     // hung and is killed.
     int hangTimeoutMs = kHangTimeoutMs;
@@ -50,6 +51,22 @@ struct ProcessResult {
 ProcessResult RunProcess(const Invocation& invocation);
 
 ProcessResult RunCli(std::vector<std::string> args, std::string input = {}, Environment environment = {});
+
+// What velvarin-cli writes on standard error for a failure: its line, and
+// the line of its hint when it has one.
+std::string FailureLines(const std::string& message, const std::string& hint = "");
+
+// The hints of a text that fails a check after it was deciphered.
+inline const std::string kWrongKeyHint =
+    "compruebe la clave, que distingue may\xC3\xBAsculas y acentos; con --forzar se escribe de todos modos lo que "
+    "se pueda descifrar";
+inline const std::string kDamagedHint =
+    "compruebe que el texto cifrado est\xC3\xA1 entero y es uno solo; con --forzar se escribe de todos modos lo que "
+    "se pueda descifrar";
+
+inline const std::string kNotBase64Hint =
+    "un texto cifrado solo tiene letras de la A a la Z, may\xC3\xBAsculas y min\xC3\xBAsculas, cifras, "
+    "\xC2\xAB+\xC2\xBB, \xC2\xAB/\xC2\xBB y, al final, \xC2\xAB=\xC2\xBB";
 
 // A fresh folder, removed with everything in it.
 class TemporaryFolder {

@@ -19,6 +19,7 @@
 #include "CliProcess.h"
 #include "EncryptedTextParts.h"
 #include "codec/Base64.h"
+#include "cli/Transform.h"
 #include "envelope/Envelope.h"
 
 namespace velvarin::cli::test {
@@ -90,22 +91,23 @@ TEST(HostileCli, TextsThatAreNotWhatTheyClaim) {
         int exitCode;
         std::string out;      // when it succeeds
         std::string message;  // after "velvarin-cli: ", when it fails
+        std::string hint = {};
     } cases[] = {
         // Text mode reads UTF-8; what is not UTF-8 is named by its first byte.
         {"a lone continuation byte", {"cifrar"}, "ab\x80" "cd", kKeyInEnvironment, kFailure, "",
-         "El texto no es UTF-8 v\xC3\xA1lido (byte 3)"},
+         "el texto no es UTF-8 v\xC3\xA1lido (byte 3)"},
         {"a sequence cut at the end", {"cifrar"}, "hola\xC3", kKeyInEnvironment, kFailure, "",
-         "El texto no es UTF-8 v\xC3\xA1lido (byte 5)"},
+         "el texto no es UTF-8 v\xC3\xA1lido (byte 5)"},
         {"an overlong form", {"cifrar"}, "a\xC0\xAF", kKeyInEnvironment, kFailure, "",
-         "El texto no es UTF-8 v\xC3\xA1lido (byte 2)"},
+         "el texto no es UTF-8 v\xC3\xA1lido (byte 2)"},
         {"a surrogate", {"cifrar"}, "\xED\xA0\x80", kKeyInEnvironment, kFailure, "",
-         "El texto no es UTF-8 v\xC3\xA1lido (byte 1)"},
+         "el texto no es UTF-8 v\xC3\xA1lido (byte 1)"},
         {"past U+10FFFF", {"cifrar"}, "x\xF4\x90\x80\x80", kKeyInEnvironment, kFailure, "",
-         "El texto no es UTF-8 v\xC3\xA1lido (byte 2)"},
+         "el texto no es UTF-8 v\xC3\xA1lido (byte 2)"},
         {"UTF-16 with its byte order mark", {"cifrar"}, std::string("\xFF\xFEh\0o\0", 6), kKeyInEnvironment, kFailure,
-         "", "El texto no es UTF-8 v\xC3\xA1lido (byte 1)"},
+         "", "el texto no es UTF-8 v\xC3\xA1lido (byte 1)"},
         {"a key that is not UTF-8", {"cifrar"}, "hola", KeyInEnvironment("clave\xFF"), kFailure, "",
-         "La clave no es UTF-8 v\xC3\xA1lido"},
+         "la clave no es UTF-8 v\xC3\xA1lido"},
         // Zero bytes are characters like any other.
         {"zero bytes in the text", {"cifrar"}, std::string("a\0b\0", 4), kKeyInEnvironment, 0,
          CifrarCadena(std::string("a\0b\0", 4), kTestKey), ""},
@@ -114,29 +116,40 @@ TEST(HostileCli, TextsThatAreNotWhatTheyClaim) {
         {"zero bytes come back", {"descifrar"}, CifrarCadena(std::string("a\0b\0", 4), kTestKey), kKeyInEnvironment, 0,
          std::string("a\0b\0", 4), ""},
         {"a zero byte in the encrypted text", {"descifrar"}, withNul, kKeyInEnvironment, kFailure, "",
-         "Stream read error"},
+         "el texto cifrado no es Base64: car\xC3\xA1" "cter U+0000 no v\xC3\xA1lido en la l\xC3\xADnea 1, columna 9",
+         kNotBase64Hint},
         // Nothing, or nothing but line ends, gives no length header.
-        {"empty input", {"descifrar"}, "", kKeyInEnvironment, kFailure, "", "Stream read error"},
+        {"empty input", {"descifrar"}, "", kKeyInEnvironment, kFailure, "",
+         "no hay texto cifrado: la entrada est\xC3\xA1 vac\xC3\xAD" "a"},
         {"empty input, --binario", {"descifrar", "--binario"}, "", kKeyInEnvironment, kFailure, "",
-         "Stream read error"},
-        {"line ends only", {"descifrar"}, lineEnd + lineEnd, kKeyInEnvironment, kFailure, "", "Stream read error"},
-        {"a text of 3 bytes", {"descifrar"}, Text("abc"), kKeyInEnvironment, kFailure, "", "Stream read error"},
+         "no hay texto cifrado: la entrada est\xC3\xA1 vac\xC3\xAD" "a"},
+        {"line ends only", {"descifrar"}, lineEnd + lineEnd, kKeyInEnvironment, kFailure, "",
+         "no hay texto cifrado: la entrada est\xC3\xA1 vac\xC3\xAD" "a"},
+        {"a text of 3 bytes", {"descifrar"}, Text("abc"), kKeyInEnvironment, kFailure, "",
+         "el texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: da 3 bytes, menos que los 4 de su cabecera"},
         // The length header.
-        {"a negative length", {"descifrar"}, Text(Header(0xFFFFFFFF) + std::string(16, 'x')), kKeyInEnvironment, 0,
-         "", ""},
+        {"a negative length, no blocks", {"descifrar"}, Text(Header(0xFFFFFFFF)), kKeyInEnvironment, 0, "", ""},
+        {"a negative length with blocks", {"descifrar"}, Text(Header(0xFFFFFFFF) + std::string(16, 'x')),
+         kKeyInEnvironment, kFailure, "",
+         "el texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: su cabecera indica una longitud negativa (-1), "
+         "pero contiene 16 bytes",
+         kDamagedHint},
         {"the largest length, no blocks", {"descifrar"}, Text(Header(0x7FFFFFFF)), kKeyInEnvironment, kFailure, "",
-         "El texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: su cabecera indica 2147483647 bytes y solo "
-         "contiene 0"},
+         "el texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: su cabecera indica 2147483647 bytes y solo "
+         "contiene 0",
+         kDamagedHint},
         {"a body that is not whole blocks", {"descifrar", "--binario"},
-         Text(Header(3) + "\x01\x02\x03\x04\x05"), kKeyInEnvironment, 0,
-         DescifrarCadena(Text(Header(3) + "\x01\x02\x03\x04\x05"), kTestKey), ""},
+         Text(Header(3) + "\x01\x02\x03\x04\x05"), kKeyInEnvironment, kFailure, "",
+         "el texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: tras su cabecera hay 5 bytes, que no son "
+         "bloques enteros de 16",
+         kDamagedHint},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ProcessResult result = RunCli(c.args, c.input, c.environment);
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, c.exitCode == 0 ? "" : "velvarin-cli: " + c.message + "\n");
+        EXPECT_EQ(result.err, c.exitCode == 0 ? "" : FailureLines(c.message, c.hint));
     }
 }
 
@@ -161,9 +174,10 @@ TEST(HostileCli, ForgedLengthsUnderAMemoryLimit) {
             invocation.input = Text(Header(length) + std::string(body, 'x'));
             const ProcessResult result = RunProcess(invocation);
             EXPECT_EQ(result.exitCode, kFailure);
-            EXPECT_EQ(result.err, "velvarin-cli: El texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: su cabecera "
-                                  "indica " + std::to_string(length) + " bytes y solo contiene " +
-                                      std::to_string(body) + "\n");
+            EXPECT_EQ(result.err, FailureLines("el texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: su cabecera "
+                                               "indica " + std::to_string(length) + " bytes y solo contiene " +
+                                                   std::to_string(body),
+                                               kDamagedHint));
             EXPECT_EQ(result.out, "");
         }
     }
@@ -179,24 +193,108 @@ TEST(HostileCli, UnreadableInputAndUnwritableFolder) {
 
     const ProcessResult unreadable = RunProcess(AsNobody({"cifrar", input}, kKeyInEnvironment));
     EXPECT_EQ(unreadable.exitCode, kFailure);
-    EXPECT_EQ(unreadable.err, "velvarin-cli: No se puede abrir el archivo \xC2\xAB" + input +
+    EXPECT_EQ(unreadable.err, "velvarin-cli: no se puede abrir el archivo \xC2\xAB" + input +
                                   "\xC2\xBB: permiso denegado\n");
     EXPECT_EQ(unreadable.out, "");
 
     const ProcessResult unwritable = RunProcess(AsNobody({"cifrar", "-o", old}, kKeyInEnvironment));
     EXPECT_EQ(unwritable.exitCode, kFailure);
-    EXPECT_EQ(unwritable.err, "velvarin-cli: No se puede crear el archivo \xC2\xAB" + old +
+    EXPECT_EQ(unwritable.err, "velvarin-cli: no se puede crear el archivo \xC2\xAB" + old +
                                   "\xC2\xBB: permiso denegado\n");
     EXPECT_EQ(folder.Read("salida.txt"), kOld);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"salida.txt", "texto.txt"}));
     chmod(folder.Path().c_str(), 0700);  // so that the folder can be removed
 }
 
+// As the shell's ">" would: a file the user may not write is not replaced,
+// though its folder would let the program rename a new one over it.
+TEST(HostileCli, OutputFileTheUserMayNotWriteIsKept) {
+    TemporaryFolder folder;
+    chmod(folder.Path().c_str(), 0777);
+    struct Case {
+        const char* name;
+        uid_t owner;
+        mode_t mode;
+    };
+    std::vector<Case> cases = {{"the user's own read-only file", geteuid() == 0 ? kNobody : geteuid(), 0444}};
+    if (geteuid() == 0) cases.push_back({"another user's file", 0, 0644});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string old = folder.Write("salida.txt", kOld);
+        ASSERT_EQ(chown(old.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(chmod(old.c_str(), c.mode), 0);
+        const ProcessResult result = RunProcess(AsNobody({"cifrar", "-o", old}, kKeyInEnvironment));
+        EXPECT_EQ(result.exitCode, kFailure);
+        EXPECT_EQ(result.err, FailureLines("no se puede escribir el archivo \xC2\xAB" + old + "\xC2\xBB: permiso denegado"));
+        struct stat info {};
+        ASSERT_EQ(stat(old.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, c.owner);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(folder.Read("salida.txt"), kOld);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"salida.txt"});
+        std::filesystem::remove(old);
+    }
+}
+
+// A standard stream closed at the start: no file the program opens takes
+// its number; closed input is no text, closed output no place for a result.
+TEST(HostileCli, ClosedStandardStreams) {
+    TemporaryFolder folder;
+    const std::string input = folder.Write("texto.txt", "hola");
+    const std::string encrypted = CifrarCadena("hola", kTestKey);
+    const struct {
+        const char* name;
+        std::vector<int> closed;
+        std::vector<std::string> args;  // "{out}" is the output file
+        int exitCode;
+        std::string written;  // to the output file, or to standard output
+        std::string err;
+    } cases[] = {
+        {"input closed, output to a file", {STDIN_FILENO}, {"cifrar", "-o", "{out}"}, kFailure, "",
+         FailureLines("no se puede leer la entrada est\xC3\xA1ndar: est\xC3\xA1 cerrada",
+                      "indique el archivo del texto como argumento")},
+        {"input closed, a file given", {STDIN_FILENO}, {"cifrar", input, "-o", "{out}"}, 0, encrypted, ""},
+        {"output closed", {STDOUT_FILENO}, {"cifrar", input}, kFailure, "",
+         FailureLines("no se puede escribir en la salida est\xC3\xA1ndar: est\xC3\xA1 cerrada",
+                      "indique un archivo para el resultado con -o ARCHIVO")},
+        {"error closed, output to a file", {STDERR_FILENO}, {"cifrar", input, "-o", "{out}"}, 0, encrypted, ""},
+        {"all closed, a file given", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}, {"cifrar", input, "-o", "{out}"}, 0,
+         encrypted, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = folder / "salida.txt";
+        Invocation invocation;
+        invocation.environment = kKeyInEnvironment;
+        invocation.closed = c.closed;
+        for (const std::string& a : c.args) invocation.args.push_back(a == "{out}" ? out : a);
+        const ProcessResult result = RunProcess(invocation);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.err, c.err);
+        const bool toFile = std::filesystem::exists(out);
+        EXPECT_EQ(toFile ? folder.Read("salida.txt") : result.out, c.written);
+        EXPECT_EQ(folder.Names(), (c.written.empty() ? std::vector<std::string>{"texto.txt"}
+                                                     : std::vector<std::string>{"salida.txt", "texto.txt"}));
+        std::filesystem::remove(out);
+    }
+}
+
+// A file whose size reads as 0 though it has content, as those of /proc.
+TEST(HostileCli, FileThatTellsNoSizeIsReadToItsEnd) {
+    std::ifstream file("/proc/version", std::ios::binary);
+    std::ostringstream version;
+    version << file.rdbuf();
+    ASSERT_FALSE(version.str().empty());
+    const ProcessResult encrypted = RunCli({"cifrar", "--binario", "/proc/version"}, "", kKeyInEnvironment);
+    EXPECT_EQ(encrypted.exitCode, 0) << encrypted.err;
+    EXPECT_EQ(DescifrarCadena(encrypted.out, kTestKey), version.str());
+}
+
 TEST(HostileCli, FullDevice) {
     const ProcessResult result = RunCli({"cifrar", "-o", "/dev/full"}, "hola", kKeyInEnvironment);
     EXPECT_EQ(result.exitCode, kFailure);
     EXPECT_EQ(result.err,
-              "velvarin-cli: No se puede escribir el archivo \xC2\xAB/dev/full\xC2\xBB: no queda espacio en el "
+              "velvarin-cli: no se puede escribir el archivo \xC2\xAB/dev/full\xC2\xBB: no queda espacio en el "
               "dispositivo\n");
     EXPECT_EQ(result.out, "");
 }
@@ -226,7 +324,7 @@ TEST(HostileCli, FullFileSystemKeepsTheOldFile) {
     const ProcessResult result = RunProcess(invocation);
     if (result.exitCode == 99) GTEST_SKIP() << "cannot mount a tmpfs here: " << result.err;
     EXPECT_EQ(result.out, "status 1\nsalida.txt\n" + kOld);
-    EXPECT_EQ(folder.Read("disco.err"), "velvarin-cli: No se puede escribir el archivo \xC2\xAB" + disk +
+    EXPECT_EQ(folder.Read("disco.err"), "velvarin-cli: no se puede escribir el archivo \xC2\xAB" + disk +
                                  "/salida.txt\xC2\xBB: no queda espacio en el dispositivo\n");
 }
 
@@ -277,12 +375,24 @@ TEST(HostileCli, OneGibibyteText) {
 
 TEST(HostileCli, TextTooLongForTheLengthHeader) {
     TemporaryFolder folder;
-    const std::string plain = SparseFile(folder, "grande.bin", (off_t{1} << 31) + 1);
-    std::string errors;
-    EXPECT_EQ(RunOnFiles({"cifrar", "--binario", plain, "-o", folder / "cifrado.txt"}, errors), kFailure);
-    EXPECT_EQ(errors, "velvarin-cli: El texto es demasiado largo para cifrarlo: admite como m\xC3\xA1ximo "
-                      "2147483647 bytes\n");
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"grande.bin"});
+    // Text mode learns the length only by converting the text: it stops
+    // once the length is past the limit, so that a byte that is not UTF-8
+    // further on is never reached.
+    const off_t past = (off_t{1} << 31) + 8 * off_t{kFilePieceBytes};
+    const std::string plain = SparseFile(folder, "grande.bin", past + 1);
+    const int fd = open(plain.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(pwrite(fd, "\xFF", 1, past), 1);
+    close(fd);
+    for (const bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "text mode");
+        std::vector<std::string> args = {"cifrar", plain, "-o", folder / "cifrado.txt"};
+        if (binary) args.push_back("--binario");
+        std::string errors;
+        EXPECT_EQ(RunOnFiles(args, errors), kFailure);
+        EXPECT_EQ(errors, "velvarin-cli: el texto es demasiado largo para cifrarlo: admite como m\xC3\xA1ximo "
+                          "2147483647 bytes\n");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"grande.bin"});
+    }
 }
 
 }  // namespace

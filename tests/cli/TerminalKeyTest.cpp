@@ -65,7 +65,7 @@ TEST_F(TerminalKey, CifrarFailsWhenTheTwoKeysDiffer) {
 
     const ProcessResult result = session.Finish();
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.out.find("velvarin-cli: Las dos claves no coinciden\r\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("velvarin-cli: las dos claves no coinciden\r\n"), std::string::npos) << result.out;
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"texto.txt"});
     EXPECT_TRUE(session.EchoOn());
 }
@@ -89,7 +89,7 @@ TEST_F(TerminalKey, EmptyKeyIsRefusedWithoutAskingAgain) {
 
     const ProcessResult result = session.Finish();
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.out.find("velvarin-cli: Debe introducir la clave para la encriptación, la misma que utilizará "
+    EXPECT_NE(result.out.find("velvarin-cli: debe introducir la clave para la encriptación, la misma que utilizará "
                               "para desencriptar.\r\n"),
               std::string::npos)
         << result.out;
