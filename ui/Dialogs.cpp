@@ -101,6 +101,19 @@ void ConfigureFileDialog(QFileDialog& dialog, const QStringList& filters) {
 
 }  // namespace
 
+QAbstractButton* ConfigureWarningQuestion(QMessageBox& box, const QString& caption, const QString& text) {
+    UseWindowFont(box);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    return yes;
+}
+
 void ConfigureSaveFileDialog(QFileDialog& dialog, const SaveFileRequest& request) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -186,6 +199,14 @@ std::optional<QString> QtDialogs::AskOpenFile(QWidget* parent, const OpenFileReq
     Reactivate(parent);
     if (!accepted) return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+bool QtDialogs::AskWarning(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox box(parent);
+    const QAbstractButton* yes = ConfigureWarningQuestion(box, caption, text);
+    box.exec();
+    Reactivate(parent);
+    return box.clickedButton() == yes;
 }
 
 }  // namespace velvarin::ui

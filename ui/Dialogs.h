@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+class QAbstractButton;
 class QFileDialog;
 class QMessageBox;
 class QWidget;
@@ -48,6 +49,10 @@ public:
     // The open-file dialog: an existing file's full path, or nothing when the
     // user cancels.
     virtual std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) = 0;
+
+    // A question with the warning icon and the buttons "Sí" and "No"; "No"
+    // is the default, and Escape presses it too. True for "Sí".
+    virtual bool AskWarning(QWidget* parent, const QString& caption, const QString& text) = 0;
 };
 
 // The dialogs a user sees.
@@ -57,12 +62,15 @@ public:
     std::optional<SaveFileChoice> AskSaveFile(QWidget* parent, const SaveFileRequest& request) override;
     void ShowError(QWidget* parent, const QString& caption, const QString& text) override;
     std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) override;
+    bool AskWarning(QWidget* parent, const QString& caption, const QString& text) override;
 };
 
 // How QtDialogs sets up its dialogs before it runs them. The file dialogs are
 // the desktop's own where it has one, and Qt's own otherwise.
 void ConfigureInformationBox(QMessageBox& box, const QString& text);
 void ConfigureErrorBox(QMessageBox& box, const QString& caption, const QString& text);
+// Returns the "Sí" button.
+QAbstractButton* ConfigureWarningQuestion(QMessageBox& box, const QString& caption, const QString& text);
 void ConfigureSaveFileDialog(QFileDialog& dialog, const SaveFileRequest& request);
 void ConfigureOpenFileDialog(QFileDialog& dialog, const OpenFileRequest& request);
 

@@ -18,6 +18,7 @@
 #include <QTextCursor>
 #include <QThread>
 #include <QUrl>
+#include <optional>
 
 #include "charset/Windows1252.h"
 #include "envelope/Envelope.h"
@@ -86,6 +87,11 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// Asked when the key or the text fails a check after deciphering.
+const QString kShowAnywayQuestion = QStringLiteral(
+    "La clave no es correcta, o el texto cifrado está dañado. ¿Mostrar de todos modos lo que se ha podido "
+    "descifrar?");
 
 QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& caption) {
     auto* box = new QGroupBox(caption, parent);
@@ -184,7 +190,7 @@ QString TextCharacterPrompt(const CharacterPromptWording& wording, const QString
 
 struct TformMenuPrincipal::Operation {
     bool encrypts;
-    void (*run)(std::string_view text, std::string_view key, std::string& result);
+    void (TformMenuPrincipal::*run)(const std::string& text, std::string_view key);
     const char* missingKey;
     const char* missingText;
     CharacterPromptWording characterPrompt;
@@ -192,7 +198,7 @@ struct TformMenuPrincipal::Operation {
 
 const TformMenuPrincipal::Operation TformMenuPrincipal::kEncrypt{
     true,
-    &CifrarCadena,
+    &TformMenuPrincipal::Encrypt,
     "Debe introducir la clave para la encriptación, la misma que utilizará para desencriptar.",
     "Debe introducir el texto a cifrar.",
     {"El texto a cifrar", kCipherCharset, "cifrar el texto"},
@@ -200,7 +206,7 @@ const TformMenuPrincipal::Operation TformMenuPrincipal::kEncrypt{
 
 const TformMenuPrincipal::Operation TformMenuPrincipal::kDecrypt{
     false,
-    &DescifrarCadena,
+    &TformMenuPrincipal::Decrypt,
     "Debe introducir la clave de desencriptación, la misma que utilizó para encriptar.",
     "Debe introducir el texto a descifrar.",
     {"El texto a descifrar", kCipherCharset, "descifrar el texto"},
@@ -441,11 +447,36 @@ void TformMenuPrincipal::RunOperation(const Operation& operation) {
         return;
     }
 
-    WaitCursor wait;
     // A failure leaves the result box as it was.
+    (this->*operation.run)(textBytes, key.View());
+}
+
+void TformMenuPrincipal::Encrypt(const std::string& text, std::string_view key) {
+    WaitCursor wait;
     std::string result;
-    operation.run(textBytes, key.View(), result);
+    CifrarCadena(text, key, result);
     mTextoResultado->setPlainText(BytesToBoxText(result));
+}
+
+void TformMenuPrincipal::Decrypt(const std::string& text, std::string_view key) {
+    std::optional<TextFault> fault;
+    std::string deciphered;
+    {
+        WaitCursor wait;
+        fault = RecoverPlainText(text, key, deciphered);
+    }
+    const SecretBytes plain(std::move(deciphered));
+    // A wrong key or a damaged text: what deciphered is shown only if the
+    // user asks for it.
+    if (fault && !dialogs_.AskWarning(this, QString::fromUtf8(kApplicationTitle), kShowAnywayQuestion)) return;
+    const QString shown = BytesToBoxText(plain.View());
+    mTextoResultado->setPlainText(shown);
+    // The box holds no zero character: it shows the text up to the first.
+    if (plain.View().find('\0') != std::string_view::npos) {
+        dialogs_.Inform(this, QStringLiteral("El texto descifrado contiene datos binarios a partir de la posición %1: "
+                                             "el cuadro de resultado solo lo muestra hasta ahí.")
+                                  .arg(shown.size() + 1));
+    }
 }
 
 // What an age operation takes and gives, held apart from the window's

@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QGroupBox;
 class QLabel;
@@ -85,6 +86,8 @@ private:
     void ShowAgeOutcome(bool encrypt, std::string& result, std::exception_ptr failure);
     void SetBusy(bool busy);
     void StopAgeOperation();
+    void Encrypt(const std::string& text, std::string_view key);
+    void Decrypt(const std::string& text, std::string_view key);
     void CopyBox(QPlainTextEdit* box);
     void SaveBox(QPlainTextEdit* box);
     void OpenFileInto(QPlainTextEdit* box);

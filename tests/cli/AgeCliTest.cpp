@@ -132,7 +132,7 @@ TEST(AgeCli, FailuresExitWithTheReasonAndAHintAndReleaseOnlySoundChunks) {
     armorAltered[50] = '.';
     const std::string armorCut = LightAge("hola").substr(0, 100);
 
-    const std::string kDamaged = "El texto cifrado está dañado o ha sido modificado.";
+    const std::string kDamaged = "el texto cifrado está dañado o ha sido modificado.";
     const struct {
         const char* what;
         std::string text;
@@ -141,27 +141,27 @@ TEST(AgeCli, FailuresExitWithTheReasonAndAHintAndReleaseOnlySoundChunks) {
         std::string message;
         std::string hint;  // empty: none
     } cases[] = {
-        {"a wrong passphrase", binary, "otra", "", "La clave no es correcta para este texto.",
+        {"a wrong passphrase", binary, "otra", "", "la clave no es correcta para este texto.",
          "la clave debe ser exactamente la que se usó al cifrar, con sus mayúsculas, acentos y espacios"},
         {"the second chunk altered", secondChunkAltered, kPassphrase, plain.substr(0, kChunk), kDamaged,
          "el fragmento 2 del contenido no supera su autenticación"},
         {"the last chunk cut off", binary.substr(0, payload + 2 * (kChunk + 16)), kPassphrase,
          plain.substr(0, 2 * kChunk), kDamaged, "el contenido termina sin su último fragmento"},
         {"no passphrase stanza", otherRecipient, kPassphrase, "",
-         "El texto age no está cifrado con contraseña, sino para otros destinatarios (claves públicas): Velvarin "
+         "el texto age no está cifrado con contraseña, sino para otros destinatarios (claves públicas): Velvarin "
          "solo abre textos age cifrados con contraseña.",
          "un texto cifrado con «age -r» o «age -R» se descifra con «age -d -i ARCHIVO», con la identidad (la clave "
          "privada) de uno de sus destinatarios"},
         {"work factor 23", tooMuchWork, kPassphrase, "",
-         "El texto age pide a scrypt un factor de trabajo de 2^23, por encima del máximo que se admite, 2^22: "
+         "el texto age pide a scrypt un factor de trabajo de 2^23, por encima del máximo que se admite, 2^22: "
          "descifrarlo exigiría demasiada memoria y tiempo.",
          ""},
         {"a space in the armor", armorAltered, kPassphrase, "",
-         "El texto cifrado age no está bien formado: una línea no es Base64 canónico.",
+         "el texto cifrado age no está bien formado: una línea no es Base64 canónico.",
          "copie el texto entero, desde «-----BEGIN AGE ENCRYPTED FILE-----» hasta «-----END AGE ENCRYPTED "
          "FILE-----», sin cambiar, quitar ni añadir nada"},
         {"the armor cut short", armorCut, kPassphrase, "",
-         "El texto cifrado age no está bien formado: falta la línea final «-----END AGE ENCRYPTED FILE-----».",
+         "el texto cifrado age no está bien formado: falta la línea final «-----END AGE ENCRYPTED FILE-----».",
          "copie el texto entero, desde «-----BEGIN AGE ENCRYPTED FILE-----» hasta «-----END AGE ENCRYPTED "
          "FILE-----», sin cambiar, quitar ni añadir nada"},
     };
@@ -189,12 +189,12 @@ TEST(AgeCli, FormatOptionMistakesAreUsageErrors) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"cifrar", "--formato"}, "La opción «--formato» necesita un valor: velvarin o age"},
-        {{"cifrar", "--formato=pgp"}, "Formato desconocido «pgp»: use velvarin o age"},
-        {{"cifrar", "--formato", "AGE"}, "Formato desconocido «AGE»: use velvarin o age"},
-        {{"cifrar", "--formato", "age", "--formato=velvarin"}, "La opción «--formato» aparece más de una vez"},
+        {{"cifrar", "--formato"}, "la opción «--formato» necesita un valor: velvarin o age"},
+        {{"cifrar", "--formato=pgp"}, "formato desconocido «pgp»: use velvarin o age"},
+        {{"cifrar", "--formato", "AGE"}, "formato desconocido «AGE»: use velvarin o age"},
+        {{"cifrar", "--formato", "age", "--formato=velvarin"}, "la opción «--formato» aparece más de una vez"},
         {{"descifrar", "--formato", "age"},
-         "La opción «--formato» es solo para cifrar: descifrar reconoce el formato por sí mismo"},
+         "la opción «--formato» es solo para cifrar: descifrar reconoce el formato por sí mismo"},
     };
     for (const auto& c : cases) {
         const ProcessResult result = RunCli(c.args, "hola", kPassphraseInEnvironment);

@@ -194,7 +194,7 @@ TEST(Envelope, RecoveringGivesWhatDeciphers) {
         {"negative length, no blocks", Header(0xFFFFFFF0), "k", "", std::nullopt},
     };
     for (const auto& c : cases) {
-        std::string result = "lo que hab\xEDa";
+        std::string result = "lo que hab\xED" "a";
         EXPECT_EQ(RecoverPlainText(Text(c.bytes), c.key, result), c.fault) << c.what;
         if (c.fault && c.fault->kind == Kind::NonZeroFill) {
             EXPECT_EQ(result.size(), 20u) << c.what;
@@ -202,7 +202,7 @@ TEST(Envelope, RecoveringGivesWhatDeciphers) {
             EXPECT_EQ(result, c.result) << c.what;
         }
     }
-    std::string result = "lo que hab\xEDa";
+    std::string result = "lo que hab\xED" "a";
     EXPECT_THROW(RecoverPlainText("no es Base64", "k", result), ENotBase64);
     EXPECT_EQ(result, "");
     EXPECT_THROW(RecoverPlainText(Text("abc"), "k", result), ETooShortForHeader);

@@ -243,18 +243,32 @@ private slots:
         CheckOnlyButtonIsAceptar(box);
     }
 
+    void warningQuestion() {
+        QMessageBox box;
+        const QAbstractButton* yes = ConfigureWarningQuestion(box, QStringLiteral("Velvarin"), QStringLiteral("¿Seguro?"));
+        QCOMPARE(box.windowTitle(), QStringLiteral("Velvarin"));
+        QCOMPARE(box.icon(), QMessageBox::Warning);
+        QCOMPARE(box.text(), QStringLiteral("¿Seguro?"));
+        QCOMPARE(box.buttons().size(), 2);
+        QCOMPARE(yes->text(), QStringLiteral("Sí"));
+        QCOMPARE(box.defaultButton()->text(), QStringLiteral("No"));
+        QCOMPARE(box.escapeButton(), static_cast<QAbstractButton*>(box.defaultButton()));
+    }
+
     void keysCloseTheBoxes_data() {
         QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("error");
-        QTest::newRow("Enter, prompt") << int(Qt::Key_Return) << false;
-        QTest::newRow("Escape, prompt") << int(Qt::Key_Escape) << false;
-        QTest::newRow("Space, prompt") << int(Qt::Key_Space) << false;
-        QTest::newRow("Enter, error") << int(Qt::Key_Return) << true;
-        QTest::newRow("Escape, error") << int(Qt::Key_Escape) << true;
+        QTest::addColumn<QString>("box");
+        QTest::newRow("Enter, prompt") << int(Qt::Key_Return) << "prompt";
+        QTest::newRow("Escape, prompt") << int(Qt::Key_Escape) << "prompt";
+        QTest::newRow("Space, prompt") << int(Qt::Key_Space) << "prompt";
+        QTest::newRow("Enter, error") << int(Qt::Key_Return) << "error";
+        QTest::newRow("Escape, error") << int(Qt::Key_Escape) << "error";
+        QTest::newRow("Enter, question") << int(Qt::Key_Return) << "question";  // "No", the default
+        QTest::newRow("Escape, question") << int(Qt::Key_Escape) << "question";
     }
     void keysCloseTheBoxes() {
         QFETCH(int, key);
-        QFETCH(bool, error);
+        QFETCH(QString, box);
         QWidget window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -279,8 +293,10 @@ private slots:
         });
         safety.start(5000);
         QtDialogs dialogs;
-        if (error) {
+        if (box == "error") {
             dialogs.ShowError(&window, QStringLiteral("Velvarin"), QStringLiteral("x."));
+        } else if (box == "question") {
+            QVERIFY(!dialogs.AskWarning(&window, QStringLiteral("Velvarin"), QStringLiteral("¿x?")));
         } else {
             dialogs.Inform(&window, QStringLiteral("x"));
         }

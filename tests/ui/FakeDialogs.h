@@ -18,6 +18,13 @@ public:
 
     QStringList prompts;
     QList<ErrorBox> errors;
+    struct Question {
+        QString caption;
+        QString text;
+    };
+    QList<Question> questions;
+    // The user's answers to the next questions; none left answers "No".
+    QList<bool> questionAnswers;
     QList<velvarin::ui::SaveFileRequest> saveRequests;
     // The user's answers to the next save dialogs; an answer without a file
     // name, or none left, cancels.
@@ -55,7 +62,14 @@ public:
         return openAnswers.takeFirst();
     }
 
+    bool AskWarning(QWidget*, const QString& caption, const QString& text) override {
+        questions << Question{caption, text};
+        if (whileOpen) whileOpen();
+        return !questionAnswers.isEmpty() && questionAnswers.takeFirst();
+    }
+
     bool Untouched() const {
-        return prompts.isEmpty() && errors.isEmpty() && saveRequests.isEmpty() && openRequests.isEmpty();
+        return prompts.isEmpty() && errors.isEmpty() && saveRequests.isEmpty() && openRequests.isEmpty() &&
+               questions.isEmpty();
     }
 };

@@ -155,32 +155,82 @@ private slots:
         QVERIFY(dialogs_->Untouched());
     }
 
+    // A box holds no zero character: it shows the text up to the first, and
+    // a prompt says so.
     void decryptedTextEndsAtItsFirstZeroByte_data() {
         QTest::addColumn<QByteArray>("plain");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("zero inside") << QByteArray("ab\0cd", 5) << "ab";
-        QTest::newRow("zero first") << QByteArray("\0abc", 4) << "";
-        QTest::newRow("lone CR and LF") << QByteArray("a\rb\nc") << "a\nb\nc";
+        QTest::addColumn<QString>("prompt");
+        const QString prompt = QStringLiteral(
+            "El texto descifrado contiene datos binarios a partir de la posición %1: el cuadro de resultado solo lo "
+            "muestra hasta ahí.");
+        QTest::newRow("zero inside") << QByteArray("ab\0cd", 5) << "ab" << prompt.arg(3);
+        QTest::newRow("zero first") << QByteArray("\0abc", 4) << "" << prompt.arg(1);
+        QTest::newRow("zero after a line end") << QByteArray("a\r\nb\0", 5) << "a\nb" << prompt.arg(4);
+        QTest::newRow("lone CR and LF") << QByteArray("a\rb\nc") << "a\nb\nc" << "";
     }
     void decryptedTextEndsAtItsFirstZeroByte() {
         QFETCH(QByteArray, plain);
         QFETCH(QString, shown);
+        QFETCH(QString, prompt);
         window_->txtClave->setText(QStringLiteral("clave"));
         window_->mTextoCifrarDescifrar->setPlainText(EncryptedBoxText(plain, "clave"));
         window_->mTextoResultado->setPlainText(QStringLiteral("anterior"));
         window_->bDescrifrar->click();
         QCOMPARE(window_->mTextoResultado->toPlainText(), shown);
-        QVERIFY(dialogs_->Untouched());
+        QCOMPARE(dialogs_->prompts, prompt.isEmpty() ? QStringList() : QStringList{prompt});
+        QVERIFY(dialogs_->questions.isEmpty() && dialogs_->errors.isEmpty());
     }
 
-    void wrongKeyIsNoFailure() {
-        const QByteArray plain(200, 'a');
+    // A wrong key or a damaged text: a question, and what deciphered is
+    // shown only on "Sí"; "No" leaves the result box as it was.
+    void wrongKeyOrDamageAsks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("yes");
+        const QString encrypted = EncryptedBoxText(QByteArray(200, 'a'), "clave");
+        QTest::newRow("wrong key, no") << encrypted << "otra" << false;
+        QTest::newRow("wrong key, yes") << encrypted << "otra" << true;
+        // "BQAAAA==": a length of 5 and no blocks.
+        QTest::newRow("header longer than the data, no") << "BQAAAA==" << "clave" << false;
+        QTest::newRow("header longer than the data, yes") << "BQAAAA==" << "clave" << true;
+    }
+    void wrongKeyOrDamageAsks() {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(bool, yes);
+        window_->txtClave->setText(key);
+        window_->mTextoCifrarDescifrar->setPlainText(text);
+        window_->mTextoResultado->setPlainText(QStringLiteral("anterior"));
+        dialogs_->questionAnswers = {yes};
+        dialogs_->whileOpen = [this] { QCOMPARE(Result(), QStringLiteral("anterior")); };
+        window_->bDescrifrar->click();
+        QCOMPARE(dialogs_->questions.size(), 1);
+        QCOMPARE(dialogs_->questions[0].caption, QStringLiteral("Velvarin"));
+        QCOMPARE(dialogs_->questions[0].text,
+                 QStringLiteral("La clave no es correcta, o el texto cifrado está dañado. ¿Mostrar de todos modos lo "
+                                "que se ha podido descifrar?"));
+        QVERIFY(dialogs_->errors.isEmpty());
+        if (!yes) {
+            QCOMPARE(Result(), QStringLiteral("anterior"));
+            QVERIFY(dialogs_->prompts.isEmpty());
+            return;
+        }
+        // What deciphered, cut at a zero byte (and then said so).
+        std::string recovered;
+        QVERIFY(RecoverPlainText(BoxTextToBytes(text), key.toStdString(), recovered).has_value());
+        QCOMPARE(Result(), BytesToBoxText(recovered));
+        QCOMPARE(dialogs_->prompts.size(), recovered.find('\0') == std::string::npos ? 0 : 1);
+    }
+
+    // With whole blocks there is no fill to check: the text is shown.
+    void wrongKeyOnWholeBlocksIsNotSeen() {
+        const QByteArray plain(192, 'a');
         window_->txtClave->setText(QStringLiteral("otra"));
         window_->mTextoCifrarDescifrar->setPlainText(EncryptedBoxText(plain, "clave"));
         window_->bDescrifrar->click();
-        QVERIFY(dialogs_->Untouched());
+        QVERIFY(dialogs_->questions.isEmpty() && dialogs_->errors.isEmpty());
         QVERIFY(Result() != QString::fromLatin1(plain));
-        QVERIFY(BoxTextToBytes(Result()).size() <= static_cast<std::size_t>(plain.size()));
     }
 
     void missingKeyOrTextIsPrompted_data() {
@@ -267,8 +317,6 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("not Base64") << "esto no es base64" << "Stream read error.";
         QTest::newRow("three bytes") << "AAAA" << "Stream read error.";
-        QTest::newRow("header longer than the data")
-            << "BQAAAA==" << "El texto cifrado está incompleto o dañado: su cabecera indica 5 bytes y solo contiene 0.";
     }
     void failedDecryptionIsShownAndChangesNothing() {
         QFETCH(QString, text);
