@@ -29,8 +29,10 @@ _velvarin_cli() {
 
     if ((!ended)) && [[ $cur == -* ]]; then
         local options='-o --salida -k --clave-archivo --binario -h --help --version'
-        # The format is chosen when encrypting; decrypting tells it by itself.
+        # The format is chosen when encrypting; decrypting tells it by itself,
+        # and only decrypting can be forced.
         [[ $command == descifrar ]] || options+=' --formato'
+        [[ $command == cifrar ]] || options+=' --forzar'
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
     elif [[ -z $command ]]; then
         COMPREPLY=($(compgen -W 'cifrar descifrar' -- "$cur"))

@@ -34,7 +34,8 @@ run_cases() {
   completes 'velvarin-cli --bin' --binario
   completes 'velvarin-cli cifrar --s' --salida
   completes 'velvarin-cli cifrar -' -o --salida -k --clave-archivo --binario -h --help --version --formato
-  completes 'velvarin-cli descifrar -' -o --salida -k --clave-archivo --binario -h --help --version
+  completes 'velvarin-cli descifrar -' -o --salida -k --clave-archivo --binario -h --help --version --forzar
+  completes 'velvarin-cli descifrar --fo' --forzar
   completes 'velvarin-cli cifrar --formato ' velvarin age
   completes 'velvarin-cli cifrar --formato a' age
   completes 'velvarin-cli cifrar -o not' notas.txt
