@@ -90,12 +90,14 @@ private slots:
                             << SaveFileChoice{files.filePath(QStringLiteral("resultado.txt")), {}};
         window.bGuardarTextoCD->click();
         window.bGuardarTextoResultado->click();
-        QCOMPARE(dialogs.errors.size(), 2);  // the two decryptions that fail
+        QCOMPARE(dialogs.errors.size(), 1);     // the text that is not Base64
+        QCOMPARE(dialogs.questions.size(), 1);  // the forged length header
 
         QVERIFY(!HoldsTheKey(copiedInput));
         QVERIFY(!HoldsTheKey(copiedResult));
         for (const auto& box : dialogs.errors) QVERIFY2(!HoldsTheKey(box.text.toUtf8()), qPrintable(box.text));
         for (const QString& prompt : dialogs.prompts) QVERIFY2(!HoldsTheKey(prompt.toUtf8()), qPrintable(prompt));
+        for (const auto& question : dialogs.questions) QVERIFY(!HoldsTheKey(question.text.toUtf8()));
         QVERIFY(!HoldsTheKey(window.mTextoResultado->toPlainText().toUtf8()));
         QVERIFY(!HoldsTheKey(ReadFile(files.filePath(QStringLiteral("entrada.txt")))));
         QVERIFY(!HoldsTheKey(ReadFile(files.filePath(QStringLiteral("resultado.txt")))));
