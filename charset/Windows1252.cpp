@@ -95,9 +95,42 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+namespace {
+
+// The converters give plain text: their result gets all the storage it
+// needs at once, never growing into new storage and leaving the old behind
+// unwiped.
+
+// At most what Utf8ToWindows1252 gives: a byte for each character (each
+// byte that does not continue a sequence), and a CR for each LF that has
+// none before it.
+std::size_t Windows1252SizeOf(std::string_view utf8, LineEnds lineEnds) {
+    std::size_t size = 0;
+    char previous = 0;
+    for (const char c : utf8) {
+        size += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        size += lineEnds == LineEnds::Convert && c == '\n' && previous != '\r';
+        previous = c;
+    }
+    return size;
+}
+
+std::size_t Utf8LengthOf(char32_t codePoint) {
+    return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+}
+
+// At least what Windows1252ToUtf8 gives (it leaves out the CR of a CR LF).
+std::size_t Utf8SizeOf(std::string_view bytes) {
+    std::size_t size = 0;
+    for (const char c : bytes) size += Utf8LengthOf(Windows1252ToCodePoint(static_cast<std::uint8_t>(c)));
+    return size;
+}
+
+}  // namespace
+
 std::string Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds) {
     std::string out;
-    out.reserve(utf8.size() + utf8.size() / 32);
+    out.reserve(Windows1252SizeOf(utf8, lineEnds));
     std::size_t position = 0;  // characters converted so far
     char previous = 0;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -117,7 +150,7 @@ std::string Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds) {
 
 std::string Windows1252ToUtf8(std::string_view bytes, LineEnds lineEnds) {
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
+    out.reserve(Utf8SizeOf(bytes));
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<std::uint8_t>(bytes[i]);
         if (lineEnds == LineEnds::Convert && b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;

@@ -62,12 +62,8 @@ int TransformText(const Options& options) {
         const SecretBytes key = ObtainKey(options.command, options.keyPath);
         TransformFile(options, input, *output, key, notices);
     } else {
-        std::string result;
-        {
-            const SecretBytes key = ObtainKey(options.command, options.keyPath);
-            result = Transform(options, input.ReadAll(), key, notices);
-        }
-        output->Write(result);
+        const SecretBytes key = ObtainKey(options.command, options.keyPath);
+        Transform(options, input.ReadAll(), key, *output, notices);
     }
     output->Commit();
 

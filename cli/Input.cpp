@@ -50,22 +50,25 @@ void Input::SkipUtf8ByteOrderMark() {
     }
 }
 
-std::string Input::ReadAll() {
-    std::string text = ahead_.substr(aheadGiven_);
-    ahead_.clear();
-    aheadGiven_ = 0;
+SecretBytes Input::ReadAll() {
+    // The text may be plain text: every buffer it passes through is wiped,
+    // the old storage whenever the text outgrows it.
+    SecretBytes text;
     struct stat info {};
     if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        text.reserve(static_cast<std::size_t>(info.st_size));  // one allocation for a whole file
-        // (what Peek read ahead is already in `text`, and counted in st_size)
+        text.Reserve(static_cast<std::size_t>(info.st_size));  // one allocation for a whole file
+        // (what Peek read ahead is counted in st_size)
     }
-    char buffer[64 * 1024];
+    text.Append(ahead_.data() + aheadGiven_, ahead_.size() - aheadGiven_);
+    ahead_.clear();
+    aheadGiven_ = 0;
+    SecretArray<char, 64 * 1024> buffer;
     for (;;) {
-        const ssize_t count = read(fd_, buffer, sizeof buffer);
+        const ssize_t count = read(fd_, buffer.Data(), buffer.Size());
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) ThrowSystemError("No se puede leer " + Describe(), errno);
         if (count == 0) return text;
-        text.append(buffer, static_cast<std::size_t>(count));
+        text.Append(buffer.Data(), static_cast<std::size_t>(count));
     }
 }
 

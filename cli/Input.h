@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Secret.h"
+
 namespace velvarin::cli {
 
 class Input {
@@ -22,7 +24,7 @@ public:
     Input& operator=(const Input&) = delete;
 
     // Everything up to the end of the file or of standard input.
-    std::string ReadAll();
+    SecretBytes ReadAll();
 
     // Leaves out a UTF-8 byte-order mark at the start of the text, if there
     // is one. Call it before reading.

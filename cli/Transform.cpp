@@ -256,33 +256,42 @@ void DecryptFile(const Options& options, Input& input, Output& output, std::stri
 
 }  // namespace
 
-std::string Transform(const Options& options, std::string input, const SecretBytes& key, Notices& notices) {
+void Transform(const Options& options, const SecretBytes& input, const SecretBytes& key, Output& output,
+               Notices& notices) {
     const bool text = options.mode == Mode::Text;
     const SecretBytes converted = text ? KeyAsWindows1252(key) : SecretBytes();
     const std::string_view keyBytes = text ? converted.View() : key.View();
-    std::string result;
     if (options.command == Command::Cifrar) {
-        if (text) input = Utf8ToWindows1252(input, LineEnds::Convert);
-        CifrarCadena(input, keyBytes, result);
-        return result;
+        std::string encrypted;
+        if (text) {
+            const SecretBytes plain(Utf8ToWindows1252(input.View(), LineEnds::Convert));
+            CifrarCadena(plain.View(), keyBytes, encrypted);
+        } else {
+            CifrarCadena(input.View(), keyBytes, encrypted);
+        }
+        output.Write(encrypted);
+        return;
     }
-    std::string plain;
+    std::string deciphered;
     try {
         if (options.force) {
-            notices.forced = RecoverPlainText(input, keyBytes, plain);
+            notices.forced = RecoverPlainText(input.View(), keyBytes, deciphered);
         } else {
-            DescifrarCadena(input, keyBytes, plain);
+            DescifrarCadena(input.View(), keyBytes, deciphered);
         }
     } catch (const ENotBase64&) {
-        ThrowNotBase64(FindBase64Fault(input));
+        ThrowNotBase64(FindBase64Fault(input.View()));
     }
-    if (!text) return plain;
+    const SecretBytes plain(std::move(deciphered));
+    if (!text) {
+        output.Write(plain.View());
+        return;
+    }
     LineEndWatch lineEnds;
-    lineEnds.See(plain);
+    lineEnds.See(plain.View());
     notices.lineEndsUnkept = lineEnds.Unkept();
-    result = Windows1252ToUtf8(plain, LineEnds::Convert);
-    Wipe(plain);
-    return result;
+    const SecretBytes utf8(Windows1252ToUtf8(plain.View(), LineEnds::Convert));
+    output.Write(utf8.View());
 }
 
 void TransformFile(const Options& options, Input& input, Output& output, const SecretBytes& key, Notices& notices) {

@@ -25,12 +25,13 @@ struct Notices {
 };
 
 // Encrypts or decrypts `input` with `key` (its bytes as given), as
-// `options` say. In text mode the key and the plain text are converted
-// between UTF-8 and Windows-1252 (LF and CR LF line ends) and a character
-// Windows-1252 cannot hold is an error; the encrypted text is the same in
-// both modes. A text that is not Base64 fails with the place of its first
-// fault.
-std::string Transform(const Options& options, std::string input, const SecretBytes& key, Notices& notices);
+// `options` say, and writes the result to `output` once it is whole. In
+// text mode the key and the plain text are converted between UTF-8 and
+// Windows-1252 (LF and CR LF line ends) and a character Windows-1252 cannot
+// hold is an error; the encrypted text is the same in both modes. A text
+// that is not Base64 fails with the place of its first fault. The plain
+// text is wiped from every buffer it passes through.
+void Transform(const Options& options, const SecretBytes& input, const SecretBytes& key, Output& output, Notices& notices);
 
 // How much of a file is read at a time.
 inline constexpr std::size_t kFilePieceBytes = std::size_t{1} << 20;
