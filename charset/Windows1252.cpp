@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "error/Error.h"
+#include "platform/Secret.h"
 
 namespace velvarin {
 
@@ -99,7 +100,7 @@ namespace {
 
 // The converters give plain text: their result gets all the storage it
 // needs at once, never growing into new storage and leaving the old behind
-// unwiped.
+// unwiped, and a failure wipes what was converted.
 
 // At most what Utf8ToWindows1252 gives: a byte for each character (each
 // byte that does not continue a sequence), and a CR for each LF that has
@@ -136,9 +137,10 @@ std::string Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds) {
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t start = i;
         const auto cp = NextCodePoint(utf8, i);
+        const auto byte = cp ? CodePointToWindows1252(*cp) : std::nullopt;
+        if (!byte) Wipe(out);  // what was converted is plain text
         if (!cp) throw EInvalidUtf8(start + 1);
         ++position;
-        const auto byte = CodePointToWindows1252(*cp);
         if (!byte) throw EUnrepresentableCharacter(*cp, position);
         const char c = static_cast<char>(*byte);
         if (lineEnds == LineEnds::Convert && c == '\n' && previous != '\r') out += '\r';

@@ -107,6 +107,8 @@ TEST(PlainTextMemory, TextThroughAPipeLeavesNoPlainTextInFreedMemory) {
     const std::string encryptedText = CifrarCadena(plainWindows1252, kKey);
     const std::string encryptedBinary = CifrarCadena(plain, kKey);
 
+    const std::string notUtf8 = plain + "\xFF";
+
     const TemporaryFolder folder;
     const std::string out = folder / "salida";
     const struct {
@@ -129,6 +131,11 @@ TEST(PlainTextMemory, TextThroughAPipeLeavesNoPlainTextInFreedMemory) {
         const std::string written = folder.Read("salida");
         EXPECT_TRUE((c.writesEncrypted ? DescifrarCadena(written, kKey) : written) == c.plainBytes);
     }
+
+    // Text mode refuses a text that is not UTF-8 once most of it is converted.
+    std::size_t freedHoldingMarker = 0;
+    EXPECT_EQ(RunOnPipe({"cifrar", "-o", folder / "otra"}, notUtf8, freedHoldingMarker), 1);
+    EXPECT_EQ(freedHoldingMarker, 0u);
 }
 
 }  // namespace
