@@ -61,33 +61,6 @@ void DecryptBlock(TBlock128& block, const TRoundKeys& w) {
 
 namespace detail {
 
-static_assert(sizeof(TRoundKeys) <= KeyedCipher::kScheduleBytes);
-
-void PortableSchedule(const TRoundKeys& w, void* schedule) { new (schedule) TRoundKeys(w); }
-
-namespace {
-
-template <void (*kBlock)(TBlock128&, const TRoundKeys&)>
-void PortableBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
-    const TRoundKeys& w = *static_cast<const TRoundKeys*>(schedule);
-    SecretArray<std::uint8_t, 16> b;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::memcpy(b.Data(), in + 16 * i, 16);
-        kBlock(b.Get(), w);
-        std::memcpy(out + 16 * i, b.Data(), 16);
-    }
-}
-
-}  // namespace
-
-void PortableEncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
-    PortableBlocks<EncryptBlock>(schedule, in, out, count);
-}
-
-void PortableDecryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
-    PortableBlocks<DecryptBlock>(schedule, in, out, count);
-}
-
 void HardwareEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys) {
     // Each word from bits 31-24 down, as AddRoundKey takes them.
     for (int i = 0; i < 60; ++i) {

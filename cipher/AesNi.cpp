@@ -7,6 +7,7 @@
 #include <new>
 
 #include "cipher/CipherKernels.h"
+#include "platform/Secret.h"
 
 namespace velvarin::detail {
 
@@ -71,6 +72,47 @@ void AesNiDecryptionKeys(const TAesRoundKeys& encryption, TAesRoundKeys& decrypt
     for (int r = 1; r < 14; ++r)
         _mm_store_si128(reinterpret_cast<__m128i*>(decryption.round[r]), _mm_aesimc_si128(Key(encryption, 14 - r)));
     _mm_store_si128(reinterpret_cast<__m128i*>(decryption.round[14]), Key(encryption, 0));
+}
+
+namespace {
+
+// One step of the standard AES-256 key expansion: `previous` is the round key
+// two before, `assist` what AESKEYGENASSIST made of the one before, its word
+// of interest spread to all four lanes.
+VELVARIN_INLINE __m128i NextKey(__m128i previous, __m128i assist) {
+    previous = _mm_xor_si128(previous, _mm_slli_si128(previous, 4));
+    previous = _mm_xor_si128(previous, _mm_slli_si128(previous, 8));
+    return _mm_xor_si128(previous, assist);
+}
+
+template <int kRcon>
+VELVARIN_INLINE void KeyPair(__m128i* k, int r) {
+    // Word 3 of the first's assist: SubWord(RotWord(w)) ^ Rcon; word 2 of
+    // the second's: SubWord(w).
+    k[r] = NextKey(k[r - 2], _mm_shuffle_epi32(_mm_aeskeygenassist_si128(k[r - 1], kRcon), 0xFF));
+    if (r + 1 < 15) k[r + 1] = NextKey(k[r - 1], _mm_shuffle_epi32(_mm_aeskeygenassist_si128(k[r], 0), 0xAA));
+}
+
+}  // namespace
+
+void AesNiKeySchedule(const TKey256& key, void* schedule) {
+    auto* keys = new (schedule) InstructionSchedule;
+    // The key word order: each 4-byte group of the buffer, reversed, is the
+    // standard AES-256 key, whose round keys are the instructions' form.
+    const __m128i reverse = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+    __m128i k[15];
+    k[0] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(key.data())), reverse);
+    k[1] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(key.data() + 16)), reverse);
+    KeyPair<0x01>(k, 2);
+    KeyPair<0x02>(k, 4);
+    KeyPair<0x04>(k, 6);
+    KeyPair<0x08>(k, 8);
+    KeyPair<0x10>(k, 10);
+    KeyPair<0x20>(k, 12);
+    KeyPair<0x40>(k, 14);
+    for (int r = 0; r < 15; ++r) _mm_store_si128(reinterpret_cast<__m128i*>(keys->encryption.round[r]), k[r]);
+    AesNiDecryptionKeys(keys->encryption, keys->decryption);
+    Wipe(k, sizeof k);
 }
 
 void MakeInstructionSchedule(const TRoundKeys& w, void* schedule) {

@@ -2,7 +2,9 @@
 #include "cipher/Bitsliced.h"
 
 #include <cstring>
+#include <new>
 
+#include "cipher/CipherKernels.h"
 #include "platform/Secret.h"
 
 namespace velvarin::detail::bitsliced {
@@ -404,3 +406,27 @@ void DecryptBlocks(const Schedule& schedule, const std::uint8_t* in, std::uint8_
 }
 
 }  // namespace velvarin::detail::bitsliced
+
+namespace velvarin::detail {
+
+static_assert(sizeof(bitsliced::Schedule) <= KeyedCipher::kScheduleBytes);
+
+void BitslicedKeySchedule(const TKey256& key, void* schedule) {
+    SecretArray<std::uint32_t, 60> w;
+    bitsliced::ExpandKey(w.Get(), key);
+    BitslicedSchedule(w.Get(), schedule);
+}
+
+void BitslicedSchedule(const TRoundKeys& w, void* schedule) {
+    bitsliced::MakeSchedule(w, *new (schedule) bitsliced::Schedule);
+}
+
+void BitslicedEncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+    bitsliced::EncryptBlocks(*static_cast<const bitsliced::Schedule*>(schedule), in, out, count);
+}
+
+void BitslicedDecryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+    bitsliced::DecryptBlocks(*static_cast<const bitsliced::Schedule*>(schedule), in, out, count);
+}
+
+}  // namespace velvarin::detail

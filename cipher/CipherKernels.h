@@ -21,8 +21,11 @@ using BlocksFunction = void (*)(const void* schedule, const std::uint8_t* in, st
 struct CipherKernels {
     CipherPath path;
     bool (*supported)();        // whether this processor runs it
-    // Makes the path's form of the schedule in a keyed cipher's storage:
-    // KeyedCipher::kScheduleBytes, aligned to 64 bytes.
+    // Makes the path's form of the schedule in a keyed cipher's storage
+    // (KeyedCipher::kScheduleBytes, aligned to 64 bytes): from the key, with
+    // no table looked up by a key byte, or from the words of a schedule
+    // already made.
+    void (*keySchedule)(const TKey256& key, void* schedule);
     void (*makeSchedule)(const TRoundKeys& w, void* schedule);
     BlocksFunction encryptBlocks;
     BlocksFunction decryptBlocks;
@@ -32,11 +35,12 @@ struct CipherKernels {
 // cannot run it.
 const CipherKernels& KernelsOf(CipherPath path);
 
-// The portable path (AES.cpp): its schedule is the words themselves, and it
-// runs the reference one block at a time.
-void PortableSchedule(const TRoundKeys& w, void* schedule);
-void PortableEncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
-void PortableDecryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+// The portable path (Bitsliced.cpp): constant time on any processor, its
+// schedule the round keys in bit planes.
+void BitslicedKeySchedule(const TKey256& key, void* schedule);
+void BitslicedSchedule(const TRoundKeys& w, void* schedule);
+void BitslicedEncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+void BitslicedDecryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 
 // Fifteen 16-byte round keys. Round key r of the schedule becomes the bytes
 // of w[4r] .. w[4r + 3], each word written from bits 31-24 down: exactly what
@@ -79,6 +83,9 @@ void AesNiDecryptionKeys(const TAesRoundKeys& encryption, TAesRoundKeys& decrypt
 // the widest ones.
 void MakeInstructionSchedule(const TRoundKeys& w, void* schedule);
 
+// The same from the key, expanded by AESKEYGENASSIST.
+void AesNiKeySchedule(const TKey256& key, void* schedule);
+
 // The blocks of the two instruction paths, on an InstructionSchedule. Each
 // file is built for its own instructions and is run only where the
 // processor has them; the table of paths is built for any processor.
@@ -86,6 +93,15 @@ void AesNiEncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8
 void AesNiDecryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 void Vaes512EncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 void Vaes512DecryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+#endif
+
+#if VELVARIN_ARM64_KERNELS
+// The ARMv8 Cryptography Extensions (ArmAes.cpp), on an InstructionSchedule
+// made with AESE and AESIMC.
+void ArmAesKeySchedule(const TKey256& key, void* schedule);
+void ArmAesSchedule(const TRoundKeys& w, void* schedule);
+void ArmAesEncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+void ArmAesDecryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 #endif
 
 }  // namespace velvarin::detail

@@ -2,8 +2,10 @@
 #include "cipher/CipherPath.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "cipher/CipherKernels.h"
 #include "platform/CpuFeatures.h"
@@ -19,16 +21,23 @@ bool Always() { return true; }
 bool HasAesNi() { return DetectedCpuFeatures().aesNi; }
 bool HasVaes512() { return DetectedCpuFeatures().vaes512; }
 #endif
+#if VELVARIN_ARM64_KERNELS
+bool HasArmAes() { return DetectedCpuFeatures().armAes; }
+#endif
 
 // Every path this build has, slowest first.
 const CipherKernels kPaths[] = {
-    {CipherPath::Portable, Always, detail::PortableSchedule,
-     detail::PortableEncryptBlocks, detail::PortableDecryptBlocks},
+    {CipherPath::Portable, Always, detail::BitslicedKeySchedule, detail::BitslicedSchedule,
+     detail::BitslicedEncryptBlocks, detail::BitslicedDecryptBlocks},
 #if VELVARIN_X86_KERNELS
-    {CipherPath::AesNi, HasAesNi, detail::MakeInstructionSchedule,
+    {CipherPath::AesNi, HasAesNi, detail::AesNiKeySchedule, detail::MakeInstructionSchedule,
      detail::AesNiEncryptBlocks, detail::AesNiDecryptBlocks},
-    {CipherPath::Vaes512, HasVaes512, detail::MakeInstructionSchedule,
+    {CipherPath::Vaes512, HasVaes512, detail::AesNiKeySchedule, detail::MakeInstructionSchedule,
      detail::Vaes512EncryptBlocks, detail::Vaes512DecryptBlocks},
+#endif
+#if VELVARIN_ARM64_KERNELS
+    {CipherPath::ArmAes, HasArmAes, detail::ArmAesKeySchedule, detail::ArmAesSchedule,
+     detail::ArmAesEncryptBlocks, detail::ArmAesDecryptBlocks},
 #endif
 };
 
@@ -43,8 +52,20 @@ bool Supported(CipherPath path) {
     return kernels != nullptr && kernels->supported();
 }
 
+// The path a process starts on: the fastest, unless the environment names
+// another that the processor runs (tests run everything on each path this
+// way, the portable one included, on a processor that has a faster one).
+CipherPath StartingPath() {
+    const std::vector<CipherPath> paths = SupportedCipherPaths();
+    if (const char* wanted = std::getenv(kCipherPathVariable)) {
+        for (CipherPath path : paths)
+            if (std::string_view(wanted) == CipherPathName(path)) return path;
+    }
+    return paths.back();
+}
+
 std::atomic<CipherPath>& Active() {
-    static std::atomic<CipherPath> active{SupportedCipherPaths().back()};
+    static std::atomic<CipherPath> active{StartingPath()};
     return active;
 }
 
@@ -67,11 +88,13 @@ void SetCipherPath(CipherPath path) {
 const char* CipherPathName(CipherPath path) {
     switch (path) {
         case CipherPath::Portable:
-            return "portable";
+            return "bitsliced";
         case CipherPath::AesNi:
             return "AES-NI";
         case CipherPath::Vaes512:
             return "VAES-512";
+        case CipherPath::ArmAes:
+            return "ARMv8-AES";
     }
     return "?";
 }

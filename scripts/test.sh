@@ -28,11 +28,15 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 # run under qemu-aarch64. Left out there: the tests labelled "heavy" (a
 # gibibyte through the cipher, minutes when every instruction is emulated)
 # and "native" (they watch the program as a process of this machine's kernel,
-# and the emulator stands between); the normal build runs them.
+# or its stack, and the emulator stands between); the normal build runs them.
 cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
 cmake --build build-arm64 -j "$jobs"
 ctest --test-dir build-arm64 -j "$jobs" --output-on-failure --timeout 900 -LE "heavy|native"
+# Once more with the cipher forced onto the bitsliced path, which ARM64
+# processors without the crypto extensions take.
+VELVARIN_CIPHER_PATH=bitsliced \
+  ctest --test-dir build-arm64 -j "$jobs" --output-on-failure --timeout 900 -LE "heavy|native"
 
 # Each fuzz target over its seed corpus and for some seconds more.
 if command -v clang++ >/dev/null; then

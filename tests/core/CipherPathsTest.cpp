@@ -1,6 +1,7 @@
-// The hardware cipher paths against the portable one: the round keys they
-// derive from the schedule, and their output on random blocks of many counts
-// and alignments, in place and between buffers.
+// Every cipher path against the table-driven reference: the round keys they
+// derive from the key and from the schedule, and their output on random
+// blocks of many counts and alignments, in place and between buffers; and
+// that the path for processors without AES instructions is the bitsliced one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,14 +73,41 @@ TEST(HardwareRoundKeys, DecryptionKeysAreReversedThroughInvMixColumns) {
 }
 #endif
 
-class AgainstPortable : public testing::TestWithParam<CipherPath> {};
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AgainstPortable);
-INSTANTIATE_TEST_SUITE_P(HardwarePath, AgainstPortable, testing::ValuesIn(test::HardwareCipherPaths()), test::ParamName());
+class AgainstReference : public testing::TestWithParam<CipherPath> {};
+INSTANTIATE_TEST_SUITE_P(Path, AgainstReference, testing::ValuesIn(SupportedCipherPaths()), test::ParamName());
+
+// What the reference cipher makes of `count` blocks, one at a time.
+Bytes ReferenceBlocks(bool encrypt, const Bytes& data, std::size_t count, const TRoundKeys& w) {
+    Bytes out(data.begin(), data.begin() + 16 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        TBlock128 block;
+        std::memcpy(block.data(), out.data() + 16 * i, 16);
+        (encrypt ? EncryptBlock : DecryptBlock)(block, w);
+        std::memcpy(out.data() + 16 * i, block.data(), 16);
+    }
+    return out;
+}
+
+// The schedule a path makes from the key, without the reference's table
+// lookups, is byte for byte the one it makes from the reference's words.
+TEST_P(AgainstReference, ScheduleFromTheKeyIsTheOneFromTheWords) {
+    const detail::CipherKernels& kernels = detail::KernelsOf(GetParam());
+    for (std::uint32_t seed = 0; seed < 50; ++seed) {
+        const TKey256 key = RandomKey(seed);
+        TRoundKeys w;
+        ExpandKey(w, key);
+        alignas(64) std::uint8_t fromKey[KeyedCipher::kScheduleBytes] = {};
+        alignas(64) std::uint8_t fromWords[KeyedCipher::kScheduleBytes] = {};
+        kernels.keySchedule(key, fromKey);
+        kernels.makeSchedule(w, fromWords);
+        ASSERT_EQ(ToHex(fromKey, sizeof fromKey), ToHex(fromWords, sizeof fromWords)) << "seed " << seed;
+    }
+}
 
 // Counts cover every remainder of the 8-, 4- and 32-block loops and a few
 // long runs; the input and output sit at every offset from 0 to 15 bytes.
 // Bytes around the output must stay as they were.
-TEST_P(AgainstPortable, RandomBlocksOfManyCountsAndAlignments) {
+TEST_P(AgainstReference, RandomBlocksOfManyCountsAndAlignments) {
     std::vector<std::size_t> counts;
     for (std::size_t n = 0; n <= 70; ++n) counts.push_back(n);
     for (std::size_t n : {95, 96, 97, 127, 128, 129, 255, 256, 257, 1000, 4099}) counts.push_back(n);
@@ -92,8 +120,7 @@ TEST_P(AgainstPortable, RandomBlocksOfManyCountsAndAlignments) {
             const Bytes data = test::RandomBytes(16 * count, rng());
             for (bool encrypt : {true, false}) {
                 const auto blocks = encrypt ? EncryptBlocks : DecryptBlocks;
-                Bytes expected(16 * count);
-                blocks(data.data(), expected.data(), count, KeyedCipher(w, CipherPath::Portable));
+                const Bytes expected = ReferenceBlocks(encrypt, data, count, w);
 
                 const Bytes guard = test::RandomBytes(16 * count + 64, rng());
                 Bytes out = guard, in(16 * count + 32);
@@ -112,7 +139,7 @@ TEST_P(AgainstPortable, RandomBlocksOfManyCountsAndAlignments) {
     }
 }
 
-// A source that hands out its bytes in random read sizes.
+// A source that hands out its bytes in random read sizes, and keeps them.
 class RandomReads : public ByteSource {
 public:
     RandomReads(const Bytes& data, std::uint32_t seed) : data_(data), rng_(seed) {}
@@ -120,8 +147,11 @@ public:
         const std::size_t n = std::min({count, data_.size() - pos_, std::size_t{1} + rng_() % 40000});
         std::memcpy(buffer, data_.data() + pos_, n);
         pos_ += n;
+        if (n > 0) sizes.push_back(n);
         return n;
     }
+
+    std::vector<std::size_t> sizes;
 
 private:
     const Bytes& data_;
@@ -129,23 +159,42 @@ private:
     std::size_t pos_ = 0;
 };
 
-TEST_P(AgainstPortable, StreamLoopsOverManyChunks) {
+TEST_P(AgainstReference, StreamLoopsOverManyChunks) {
     TRoundKeys w;
     ExpandKey(w, RandomKey(5));
     const Bytes data = test::RandomBytes(300000, 6);
     using StreamLoop = void (*)(ByteSource&, ByteSink&, const KeyedCipher&);
-    for (StreamLoop loop : {StreamLoop(EncryptStream), StreamLoop(DecryptStream)}) {
-        TStringStream expected, actual;
-        {
-            RandomReads source(data, 7);
-            loop(source, expected, KeyedCipher(w, CipherPath::Portable));
+    for (bool encrypt : {true, false}) {
+        TStringStream actual;
+        RandomReads source(data, 7);
+        const StreamLoop loop = encrypt ? StreamLoop(EncryptStream) : StreamLoop(DecryptStream);
+        loop(source, actual, KeyedCipher(w, GetParam()));
+        // Each read's bytes, filled up with zeros to whole blocks.
+        std::string expected;
+        std::size_t at = 0;
+        for (std::size_t n : source.sizes) {
+            Bytes read(data.begin() + at, data.begin() + at + n);
+            read.resize((n + 15) / 16 * 16, 0);
+            const Bytes blocks = ReferenceBlocks(encrypt, read, read.size() / 16, w);
+            expected.append(blocks.begin(), blocks.end());
+            at += n;
         }
-        {
-            RandomReads source(data, 7);
-            loop(source, actual, KeyedCipher(w, GetParam()));
-        }
-        ASSERT_EQ(actual.DataString(), expected.DataString());
+        ASSERT_GT(source.sizes.size(), 5u);
+        ASSERT_EQ(actual.DataString(), expected) << (encrypt ? "encrypt" : "decrypt");
     }
+}
+
+// Where the processor has no AES instructions, the cipher must not leak the
+// key through the cache: the path left is the bitsliced one, from the key
+// schedule on, and the reference's tables are no path at all.
+TEST(CipherPaths, TheFallbackIsTheBitslicedConstantTimeOne) {
+    const detail::CipherKernels& fallback = detail::KernelsOf(SupportedCipherPaths().front());
+    EXPECT_EQ(fallback.path, CipherPath::Portable);
+    EXPECT_EQ(fallback.keySchedule, &detail::BitslicedKeySchedule);
+    EXPECT_EQ(fallback.makeSchedule, &detail::BitslicedSchedule);
+    EXPECT_EQ(fallback.encryptBlocks, &detail::BitslicedEncryptBlocks);
+    EXPECT_EQ(fallback.decryptBlocks, &detail::BitslicedDecryptBlocks);
+    EXPECT_STREQ(CipherPathName(CipherPath::Portable), "bitsliced");
 }
 
 TEST(CipherPaths, PortableIsAlwaysThereAndAnUnsupportedPathIsRefused) {

@@ -99,11 +99,13 @@ Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
 std::string TestName(CipherPath path) {
     switch (path) {
         case CipherPath::Portable:
-            return "Portable";
+            return "Bitsliced";
         case CipherPath::AesNi:
             return "AesNi";
         case CipherPath::Vaes512:
             return "Vaes512";
+        case CipherPath::ArmAes:
+            return "ArmAes";
     }
     return "Unknown";
 }
