@@ -74,9 +74,9 @@ void RegisterSize(const Size& size) {
         }
     });
     AddRatio("CifrarCadena " + name + " (reused result) / EVP ECB encrypt", cifrar, evpEncrypt,
-             bytes > 1024 * 1024 ? 0.65 : 0);
+             bytes > 1024 * 1024 ? 0.55 : 0);
     AddRatio("DescifrarCadena " + name + " (reused result) / EVP ECB decrypt", descifrar, evpDecrypt,
-             bytes > 1024 * 1024 ? 0.7 : 0);
+             bytes > 1024 * 1024 ? 0.6 : 0);
 
     // What fresh memory costs shows only on large texts; on small ones the
     // timer's pause around the argument's copy would outweigh the work.

@@ -19,6 +19,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "cipher/CipherPath.h"
+
 namespace velvarin::cli::test {
 
 namespace {
@@ -28,6 +30,8 @@ struct Argv {
         strings.push_back(program);
         strings.insert(strings.end(), args.begin(), args.end());
         envStrings.push_back("PATH=/usr/bin:/bin");
+        // The cipher path a test run is forced onto holds for the program too.
+        if (const char* path = std::getenv(kCipherPathVariable)) envStrings.push_back(std::string(kCipherPathVariable) + "=" + path);
         for (const auto& [name, value] : environment) envStrings.push_back(name + "=" + value);
         for (auto& s : strings) argv.push_back(s.data());
         argv.push_back(nullptr);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -201,7 +202,11 @@ TEST(CipherPaths, PortableIsAlwaysThereAndAnUnsupportedPathIsRefused) {
     const auto paths = SupportedCipherPaths();
     ASSERT_FALSE(paths.empty());
     EXPECT_EQ(paths.front(), CipherPath::Portable);
-    EXPECT_EQ(paths.back(), ActiveCipherPath()) << "the fastest path is the one in use";
+    if (const char* forced = std::getenv(kCipherPathVariable)) {
+        EXPECT_STREQ(CipherPathName(ActiveCipherPath()), forced) << "the path the environment names is the one in use";
+    } else {
+        EXPECT_EQ(paths.back(), ActiveCipherPath()) << "the fastest path is the one in use";
+    }
     for (CipherPath p : {CipherPath::AesNi, CipherPath::Vaes512}) {
         if (!Supports(p)) {
             EXPECT_THROW(SetCipherPath(p), std::invalid_argument) << CipherPathName(p);
