@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BuildFlavour.h"
 #include "CliProcess.h"
 #include "EncryptedTextParts.h"
 #include "age/Age.h"
@@ -209,10 +210,11 @@ TEST(AgeCli, FormatOptionMistakesAreUsageErrors) {
 }
 
 // A gibibyte both ways through files: memory stays flat. The peak is
-// scrypt's 256 MiB (work factor 18) and the program's few MiB of buffers.
+// scrypt's 256 MiB (work factor 18) and the program's few MiB of buffers;
+// a sanitized program also keeps its shadow memory and freed blocks.
 TEST(AgeCli, OneGibibyteBothWaysInFlatMemory) {
     constexpr std::uint64_t kSize = std::uint64_t{1} << 30;
-    constexpr long kMostKiB = (256 + 48) * 1024;
+    constexpr long kMostKiB = (256 + (velvarin::test::kBuiltWithAddressSanitizer ? 112 : 48)) * 1024;
     TemporaryFolder folder;
     if (std::filesystem::space(folder.Path()).available < (std::uintmax_t{3} << 30)) {
         GTEST_SKIP() << "needs 3 GiB of disk";

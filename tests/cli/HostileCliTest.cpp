@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "BuildFlavour.h"
 #include "CliProcess.h"
 #include "EncryptedTextParts.h"
 #include "codec/Base64.h"
@@ -31,14 +32,6 @@ constexpr uid_t kNobody = 65534;
 
 using velvarin::test::Header;
 using velvarin::test::Text;
-
-bool BuiltWithAddressSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
 
 // The CLI run by another user: root passes every permission check, so the
 // file cases that rest on permissions drop to "nobody" through setpriv.
@@ -159,7 +152,7 @@ TEST(HostileCli, ForgedLengthsUnderAMemoryLimit) {
     // below into an out-of-memory one.
     Invocation invocation;
     invocation.environment = kKeyInEnvironment;
-    if (BuiltWithAddressSanitizer()) {
+    if (velvarin::test::kBuiltWithAddressSanitizer) {
         // The sanitizer reserves terabytes of address space, so its own limit
         // stands in for the address space one.
         invocation.args = {"descifrar"};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildFlavour.h"
 #include "TestSupport.h"
 #include "cipher/AES.h"
 #include "cipher/CipherKernels.h"
@@ -43,14 +44,6 @@ constexpr std::size_t kScannedStack = 64 * 1024;
 [[gnu::noinline]] void ScrubStackBelow() {
     std::uint8_t area[kScannedStack];
     Wipe(area, sizeof area);
-}
-
-bool BuiltWithAddressSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
 }
 
 // Pieces of a key's material as it may stand in memory: bytes of the key
@@ -107,7 +100,7 @@ TKey256 DistinctKey() {
 }
 
 TEST(KeyResidue, NoKeyMaterialLeftOnTheStackByAnyPath) {
-    if (BuiltWithAddressSanitizer()) GTEST_SKIP() << "the sanitizer keeps stack frames elsewhere";
+    if (velvarin::test::kBuiltWithAddressSanitizer) GTEST_SKIP() << "the sanitizer keeps stack frames elsewhere";
     const KeyMaterial key(DistinctKey());
 
     // The scan sees what a call leaves behind.
@@ -125,7 +118,7 @@ TEST(KeyResidue, NoKeyMaterialLeftOnTheStackByAnyPath) {
 // The text operations, with a key text of exactly the key buffer's bytes, on
 // their ways to success and to failure.
 TEST(KeyResidue, NoKeyMaterialLeftOnTheStackByTheTextOperations) {
-    if (BuiltWithAddressSanitizer()) GTEST_SKIP() << "the sanitizer keeps stack frames elsewhere";
+    if (velvarin::test::kBuiltWithAddressSanitizer) GTEST_SKIP() << "the sanitizer keeps stack frames elsewhere";
     const KeyMaterial key(DistinctKey());
     const std::string keyText(key.buffer.begin(), key.buffer.end());
     for (CipherPath path : SupportedCipherPaths()) {

@@ -11,16 +11,34 @@ exec 9>"${TMPDIR:-/tmp}/velvarin-xvfb.lock"
 flock 9
 
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
-server=$!
+server=
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-# The server writes its display number once it accepts connections.
-for _ in $(seq 100); do
-  grep -q . "$work/display" 2>/dev/null && break
-  kill -0 "$server" 2>/dev/null || { cat "$work/log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
+# Starts a server and waits until it answers a client; the display number it
+# writes may name a display whose socket another server (an Xwayland, say)
+# holds, so a server that does not answer is replaced by another.
+start_server() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
+  server=$!
+  for _ in $(seq 100); do
+    grep -q . "$work/display" 2>/dev/null && break
+    kill -0 "$server" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  grep -q . "$work/display" || return 1
+  export DISPLAY=":$(head -n1 "$work/display")"
+  for _ in $(seq 50); do
+    xprop -root >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+for attempt in 1 2 3; do
+  start_server && break
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  if ((attempt == 3)); then cat "$work/log" >&2; echo "Xvfb did not start" >&2; exit 1; fi
 done
-grep -q . "$work/display" || { echo "Xvfb gave no display number" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
 "$@"
