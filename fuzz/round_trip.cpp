@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (key.size() < 32) {
             // A wrong key is caught by the zero fill, or (whole blocks, or
             // a fill that happens to decipher to zeros) keeps the length.
-            const fuzz::Outcome wrong = fuzz::Run([&] { return DescifrarCadena(encrypted, key + '\x01'); });
+            const std::string wrongKey = key + '\x01';
+            const fuzz::Outcome wrong = fuzz::Run([&] { return DescifrarCadena(encrypted, wrongKey); });
             FUZZ_CHECK(wrong.error == EWrongKey(TextFault{}).what() || (wrong.error.empty() && wrong.result.size() == text.size()),
                        "a wrong key is refused or keeps the length");
         }
