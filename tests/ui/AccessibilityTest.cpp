@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "FakeDialogs.h"
 #include "ui/TformMenuPrincipal.h"
+#include "WindowFixture.h"
 
 using namespace velvarin::ui;
 
@@ -61,19 +61,12 @@ QStringList TextsOf(QAccessibleInterface* node) {
 
 }  // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public WindowFixture {
     Q_OBJECT
 private slots:
     void init() {
-        dialogs_ = std::make_unique<FakeDialogs>();
-        window_ = std::make_unique<TformMenuPrincipal>(*dialogs_);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        OpenWindow();
         tree_ = Tree(QAccessible::queryAccessibleInterface(window_.get()));
-    }
-    void cleanup() {
-        window_.reset();
-        dialogs_.reset();
     }
 
     void namesRolesAndDescriptions() {
@@ -158,8 +151,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<FakeDialogs> dialogs_;
-    std::unique_ptr<TformMenuPrincipal> window_;
     QList<QAccessibleInterface*> tree_;
 };
 

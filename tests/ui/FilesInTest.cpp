@@ -15,11 +15,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "FakeDialogs.h"
 #include "ui/OpenedFile.h"
 #include "ui/SaveDialog.h"
 #include "ui/TextBox.h"
 #include "ui/TformMenuPrincipal.h"
+#include "WindowFixture.h"
 
 using namespace velvarin::ui;
 
@@ -61,19 +61,9 @@ void DropFiles(QPlainTextEdit* box, const QStringList& paths) {
 
 }  // namespace
 
-class FilesInTest : public QObject {
+class FilesInTest : public WindowFixture {
     Q_OBJECT
 private slots:
-    void init() {
-        dialogs_ = std::make_unique<FakeDialogs>();
-        window_ = std::make_unique<TformMenuPrincipal>(*dialogs_);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
-    void cleanup() {
-        window_.reset();
-        dialogs_.reset();
-    }
 
     void fileBytesAsBoxText_data() {
         QTest::addColumn<QByteArray>("bytes");
@@ -242,10 +232,6 @@ private slots:
         }
         QCOMPARE(dialogs_->openRequests.size(), 2);
     }
-
-private:
-    std::unique_ptr<FakeDialogs> dialogs_;
-    std::unique_ptr<TformMenuPrincipal> window_;
 };
 
 QTEST_MAIN(FilesInTest)

@@ -12,9 +12,9 @@
 #include <QTest>
 #include <cmath>
 
-#include "FakeDialogs.h"
 #include "ui/Appearance.h"
 #include "ui/TformMenuPrincipal.h"
+#include "WindowFixture.h"
 
 using namespace velvarin::ui;
 
@@ -83,19 +83,9 @@ const QStringList kAllSides{QStringLiteral("top"), QStringLiteral("bottom"), QSt
 
 }  // namespace
 
-class ScaledLayoutTest : public QObject {
+class ScaledLayoutTest : public WindowFixture {
     Q_OBJECT
 private slots:
-    void init() {
-        dialogs_ = std::make_unique<FakeDialogs>();
-        window_ = std::make_unique<TformMenuPrincipal>(*dialogs_);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
-    void cleanup() {
-        window_.reset();
-        dialogs_.reset();
-    }
 
     void controlsStayInsideTheirParents() {
         for (QWidget* control : window_->findChildren<QWidget*>()) {
@@ -146,10 +136,6 @@ private slots:
                                                    missing.join(QStringLiteral(", "))));
         }
     }
-
-private:
-    std::unique_ptr<FakeDialogs> dialogs_;
-    std::unique_ptr<TformMenuPrincipal> window_;
 };
 
 int main(int argc, char** argv) {

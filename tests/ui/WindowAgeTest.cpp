@@ -13,10 +13,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "FakeDialogs.h"
 #include "age/Age.h"
 #include "ui/BoxText.h"
 #include "ui/TformMenuPrincipal.h"
+#include "WindowFixture.h"
 
 using namespace velvarin;
 using namespace velvarin::ui;
@@ -41,12 +41,9 @@ QString LightAgeText(const QByteArray& plain, const QString& passphrase = kPassp
 
 }  // namespace
 
-class WindowAgeTest : public QObject {
+class WindowAgeTest : public WindowFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<FakeDialogs> dialogs_;
-    std::unique_ptr<TformMenuPrincipal> window_;
-
     QString Result() const { return BoxTextOf(*window_->mTextoResultado); }
 
     // Clicks `button` and waits for the age operation it starts to end.
@@ -57,16 +54,6 @@ private:
     }
 
 private slots:
-    void init() {
-        dialogs_ = std::make_unique<FakeDialogs>();
-        window_ = std::make_unique<TformMenuPrincipal>(*dialogs_);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
-    void cleanup() {
-        window_.reset();
-        dialogs_.reset();
-    }
 
     void altAChoosesAgeAndTheKeyFieldTakesLongPassphrases() {
         TformMenuPrincipal& w = *window_;

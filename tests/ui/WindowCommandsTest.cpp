@@ -15,11 +15,11 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "FakeDialogs.h"
 #include "envelope/Envelope.h"
 #include "ui/BoxText.h"
 #include "ui/SaveDialog.h"
 #include "ui/TformMenuPrincipal.h"
+#include "WindowFixture.h"
 
 using namespace velvarin;
 using namespace velvarin::ui;
@@ -83,11 +83,9 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
-class WindowCommandsTest : public QObject {
+class WindowCommandsTest : public WindowFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<FakeDialogs> dialogs_;
-    std::unique_ptr<TformMenuPrincipal> window_;
     QTemporaryDir dir_;
 
     QWidget* Named(const QString& name) { return window_->findChild<QWidget*>(name); }
@@ -101,15 +99,11 @@ private:
 
 private slots:
     void init() {
-        dialogs_ = std::make_unique<FakeDialogs>();
-        window_ = std::make_unique<TformMenuPrincipal>(*dialogs_);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        OpenWindow();
         QVERIFY(dir_.isValid());
     }
     void cleanup() {
-        window_.reset();
-        dialogs_.reset();
+        CloseWindow();
         QDir(dir_.path()).removeRecursively();
         QDir().mkpath(dir_.path());
     }

@@ -15,10 +15,10 @@
 #include <QTest>
 #include <QUrl>
 
-#include "FakeDialogs.h"
 #include "ui/AnchorLayout.h"
 #include "ui/SaveDialog.h"
 #include "ui/TformMenuPrincipal.h"
+#include "WindowFixture.h"
 
 using namespace velvarin::ui;
 
@@ -83,19 +83,9 @@ const Button kButtons[] = {
 
 }  // namespace
 
-class WindowLayoutTest : public QObject {
+class WindowLayoutTest : public WindowFixture {
     Q_OBJECT
 private slots:
-    void init() {
-        dialogs_ = std::make_unique<FakeDialogs>();
-        window_ = std::make_unique<TformMenuPrincipal>(*dialogs_);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
-    void cleanup() {
-        window_.reset();
-        dialogs_.reset();
-    }
 
     void membersUnderTheirNamesAndKinds() {
         TformMenuPrincipal& w = *window_;
@@ -390,10 +380,6 @@ private slots:
         QVERIFY(window_->opAlgoritmoAES->isChecked());
         QVERIFY(dialogs_->Untouched());
     }
-
-private:
-    std::unique_ptr<FakeDialogs> dialogs_;
-    std::unique_ptr<TformMenuPrincipal> window_;
 };
 
 QTEST_MAIN(WindowLayoutTest)
