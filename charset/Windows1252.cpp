@@ -23,9 +23,8 @@ std::string UPlus(char32_t codePoint) {
     return buffer;
 }
 
-// Decodes one UTF-8 sequence at `i`; returns the code point and advances
-// `i`, or nothing for a malformed sequence (overlong forms, surrogates and
-// values past U+10FFFF included).
+}  // namespace
+
 std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 < 0x80) {
@@ -54,8 +53,6 @@ std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i) {
     i += length;
     return cp;
 }
-
-}  // namespace
 
 char32_t Windows1252ToCodePoint(std::uint8_t byte) {
     if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];

@@ -28,6 +28,11 @@ enum class LineEnds {
     Convert,
 };
 
+// Decodes one UTF-8 sequence at `i`; returns the code point and advances
+// `i`, or nothing for a malformed sequence (overlong forms, surrogates and
+// values past U+10FFFF included).
+std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i);
+
 // The message that names a character Windows-1252 cannot hold: "«ő» (U+0151)".
 std::string DescribeCharacter(char32_t codePoint);
 

@@ -25,16 +25,9 @@ constexpr const char* kRecoverHint = "con --forzar se escribe de todos modos lo 
 std::string DescribeFaultCharacter(const std::string& bytes) {
     const auto first = static_cast<unsigned char>(bytes[0]);
     if (first > 0x20 && first < 0x7F) return "carácter «" + bytes + "»";
-    if (first < 0x80) return "carácter " + DescribeCharacter(first);
-    char32_t codePoint = 0;
-    if (bytes.size() > 1) {
-        codePoint = first & (0x7F >> bytes.size());
-        for (std::size_t i = 1; i < bytes.size(); ++i) codePoint = (codePoint << 6) | (bytes[i] & 0x3F);
-    }
-    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    const bool character = bytes.size() > 1 && codePoint >= smallest[bytes.size()] && codePoint <= 0x10FFFF &&
-                           !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
-    if (character) return "carácter " + DescribeCharacter(codePoint);
+    std::size_t end = 0;
+    const std::optional<char32_t> codePoint = NextCodePoint(bytes, end);
+    if (codePoint && end == bytes.size()) return "carácter " + DescribeCharacter(*codePoint);
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", first);
     return std::string("byte ") + byte;

@@ -111,6 +111,14 @@ TEST(HostileCli, TextsThatAreNotWhatTheyClaim) {
         {"a zero byte in the encrypted text", {"descifrar"}, withNul, kKeyInEnvironment, kFailure, "",
          "el texto cifrado no es Base64: car\xC3\xA1" "cter U+0000 no v\xC3\xA1lido en la l\xC3\xADnea 1, columna 9",
          kNotBase64Hint},
+        // The character at fault is named as the user can recognise it.
+        {"a character beyond ASCII in the encrypted text", {"descifrar"}, "AA\xC3\xB1" "A", kKeyInEnvironment, kFailure,
+         "", "el texto cifrado no es Base64: car\xC3\xA1" "cter \xC2\xAB\xC3\xB1\xC2\xBB (U+00F1) no v\xC3\xA1lido en la l\xC3\xADnea 1, columna 3",
+         kNotBase64Hint},
+        {"a byte that starts no character", {"descifrar"}, "AA\xFF" "A", kKeyInEnvironment, kFailure, "",
+         "el texto cifrado no es Base64: byte 0xFF no v\xC3\xA1lido en la l\xC3\xADnea 1, columna 3", kNotBase64Hint},
+        {"a character cut short", {"descifrar"}, "AA\xE2\x82" "A", kKeyInEnvironment, kFailure, "",
+         "el texto cifrado no es Base64: byte 0xE2 no v\xC3\xA1lido en la l\xC3\xADnea 1, columna 3", kNotBase64Hint},
         // Nothing, or nothing but line ends, gives no length header.
         {"empty input", {"descifrar"}, "", kKeyInEnvironment, kFailure, "",
          "no hay texto cifrado: la entrada est\xC3\xA1 vac\xC3\xAD" "a"},
