@@ -107,7 +107,7 @@ std::size_t Windows1252SizeOf(std::string_view utf8, LineEnds lineEnds) {
     char previous = 0;
     for (const char c : utf8) {
         size += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        size += lineEnds == LineEnds::Convert && c == '\n' && previous != '\r';
+        size += lineEnds == LineEnds::Convert && TakesCrBefore(c, previous);
         previous = c;
     }
     return size;
@@ -122,6 +122,11 @@ std::size_t Utf8SizeOf(std::string_view bytes) {
     std::size_t size = 0;
     for (const char c : bytes) size += Utf8LengthOf(Windows1252ToCodePoint(static_cast<std::uint8_t>(c)));
     return size;
+}
+
+// Appends the UTF-8 of each Windows-1252 byte it is given to `out`.
+auto Utf8Appender(std::string& out) {
+    return [&out](char b) { AppendUtf8(out, Windows1252ToCodePoint(static_cast<std::uint8_t>(b))); };
 }
 
 }  // namespace
@@ -140,7 +145,7 @@ std::string Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds) {
         ++position;
         if (!byte) throw EUnrepresentableCharacter(*cp, position);
         const char c = static_cast<char>(*byte);
-        if (lineEnds == LineEnds::Convert && c == '\n' && previous != '\r') out += '\r';
+        if (lineEnds == LineEnds::Convert && TakesCrBefore(c, previous)) out += '\r';
         out += c;
         previous = c;
     }
@@ -150,11 +155,19 @@ std::string Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds) {
 std::string Windows1252ToUtf8(std::string_view bytes, LineEnds lineEnds) {
     std::string out;
     out.reserve(Utf8SizeOf(bytes));
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<std::uint8_t>(bytes[i]);
-        if (lineEnds == LineEnds::Convert && b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        AppendUtf8(out, Windows1252ToCodePoint(b));
+    const auto append = Utf8Appender(out);
+    if (lineEnds == LineEnds::Convert) {
+        ConvertCrLfToLf(bytes, append);
+    } else {
+        for (const char b : bytes) append(b);
     }
+    return out;
+}
+
+std::string Windows1252ToUtf8(std::string_view piece, CrLfToLf& lineEnds) {
+    std::string out;
+    out.reserve(Utf8SizeOf(piece) + 1);  // and a CR the piece before left waiting
+    lineEnds.Feed(piece, Utf8Appender(out));
     return out;
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "charset/LineEnds.h"
+
 namespace velvarin {
 
 // The Unicode character of a Windows-1252 byte.
@@ -20,13 +22,6 @@ char32_t Windows1252ToCodePoint(std::uint8_t byte);
 
 // The Windows-1252 byte of a Unicode character, if it has one.
 std::optional<std::uint8_t> CodePointToWindows1252(char32_t codePoint);
-
-enum class LineEnds {
-    Keep,
-    // Encoding: a lone LF becomes CR LF. Decoding: CR LF becomes LF.
-    // A lone CR stays as it is in both directions.
-    Convert,
-};
 
 // Decodes one UTF-8 sequence at `i`; returns the code point and advances
 // `i`, or nothing for a malformed sequence (overlong forms, surrogates and
@@ -42,6 +37,11 @@ std::string Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds);
 
 // Windows-1252 bytes to UTF-8 text.
 std::string Windows1252ToUtf8(std::string_view bytes, LineEnds lineEnds);
+
+// The same with line ends converted, for a text given in pieces: `lineEnds`
+// carries a CR at the end of one piece to the next (its Finish gives it back
+// at the end of the text).
+std::string Windows1252ToUtf8(std::string_view piece, CrLfToLf& lineEnds);
 
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t codePoint);

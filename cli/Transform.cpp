@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "charset/LineEnds.h"
 #include "charset/Windows1252.h"
 #include "cli/Messages.h"
 #include "cli/SystemError.h"
@@ -135,28 +136,6 @@ void EncryptFile(Mode mode, Input& input, Output& output, std::string_view key) 
     output.Write({out.Data(), encryptor.Finish(out.Data())});
 }
 
-// Watches a Windows-1252 plain text, piece by piece, for line ends that text
-// mode does not give back as they were: decrypting turns CR LF into LF and
-// encrypting turns a lone LF into CR LF, so a lone LF, or a CR just before
-// a CR LF ("a\r\r\nb" comes back as "a\r\nb"), would not survive the
-// way back. A lone CR does.
-class LineEndWatch {
-public:
-    void See(std::string_view piece) {
-        for (const char c : piece) {
-            if (c == '\n' && (!afterCr_ || afterTwoCr_)) unkept_ = true;
-            afterTwoCr_ = afterCr_ && c == '\r';
-            afterCr_ = c == '\r';
-        }
-    }
-    bool Unkept() const { return unkept_; }
-
-private:
-    bool afterCr_ = false;
-    bool afterTwoCr_ = false;
-    bool unkept_ = false;
-};
-
 // Gives the plain text to the output, in text mode as UTF-8 with LF line
 // ends. A CR at the end of a piece waits for the next one, which may begin
 // with its LF.
@@ -171,26 +150,12 @@ public:
         }
         if (n == 0) return;
         lineEnds_.See({p, n});
-        if (pendingCr_) {
-            pendingCr_ = false;
-            if (p[0] == '\n') {
-                ++p, --n;
-                output_.Write("\n");
-            } else {
-                output_.Write("\r");
-            }
-        }
-        if (n > 0 && p[n - 1] == '\r') {
-            pendingCr_ = true;
-            --n;
-        }
-        converted_ = SecretBytes(Windows1252ToUtf8({p, n}, LineEnds::Convert));
+        converted_ = SecretBytes(Windows1252ToUtf8({p, n}, crLfToLf_));
         output_.Write(converted_.View());
     }
 
     void Finish() {
-        if (pendingCr_) output_.Write("\r");
-        pendingCr_ = false;
+        crLfToLf_.Finish([this](char cr) { output_.Write({&cr, 1}); });
     }
 
     bool LineEndsUnkept() const { return lineEnds_.Unkept(); }
@@ -198,7 +163,7 @@ public:
 private:
     bool text_;
     Output& output_;
-    bool pendingCr_ = false;
+    CrLfToLf crLfToLf_;
     SecretBytes converted_;
     LineEndWatch lineEnds_;
 };

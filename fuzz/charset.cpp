@@ -1,7 +1,7 @@
 // The text conversions the command line's text mode runs on what it reads:
 // UTF-8 to Windows-1252 either fails with the program's own error or gives
 // bytes that convert back to the same text; any bytes convert to UTF-8 and
-// back unchanged.
+// back unchanged, and convert in pieces as they do whole.
 #include <string>
 
 #include "FuzzSupport.h"
@@ -12,8 +12,9 @@ using namespace velvarin;
 
 namespace {
 
-// CR LF to LF: what a round trip with line-end conversion keeps.
-std::string CrLfToLf(std::string_view text) {
+// CR LF to LF, written out plainly: what a round trip with line-end
+// conversion keeps.
+std::string WithoutCrOfCrLf(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
@@ -46,11 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(Windows1252ToUtf8(bytes, LineEnds::Keep) == input, "the text comes back");
         } else {
             FUZZ_CHECK(EveryLfAfterCr(bytes), "every line ends in CR LF");
-            FUZZ_CHECK(Windows1252ToUtf8(bytes, LineEnds::Convert) == CrLfToLf(input), "the text comes back");
+            FUZZ_CHECK(Windows1252ToUtf8(bytes, LineEnds::Convert) == WithoutCrOfCrLf(input), "the text comes back");
         }
     }
 
     const std::string utf8 = Windows1252ToUtf8(input, LineEnds::Keep);
     FUZZ_CHECK(Utf8ToWindows1252(utf8, LineEnds::Keep) == input, "every byte survives");
+
+    // Bytes given in two pieces convert as they do whole, wherever the cut.
+    const std::size_t cut = size == 0 ? 0 : data[0] % (size + 1);
+    CrLfToLf lineEnds;
+    std::string inPieces = Windows1252ToUtf8(input.substr(0, cut), lineEnds);
+    inPieces += Windows1252ToUtf8(input.substr(cut), lineEnds);
+    lineEnds.Finish([&inPieces](char cr) { inPieces += cr; });
+    FUZZ_CHECK(inPieces == Windows1252ToUtf8(input, LineEnds::Convert), "pieces convert as the whole");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "charset/LineEnds.h"
 #include "charset/Windows1252.h"
 #include "error/Error.h"
 #include "platform/LargeBuffers.h"
@@ -40,8 +41,8 @@ std::string ToWindows1252(QStringView text, bool lineBreaksToCrLf) {
         const char16_t unit = units[i++];
         ++position;
         if (lineBreaksToCrLf && IsLineBreak(unit)) {
-            // LF right behind a CR is already the end of a CR LF.
-            if (!(unit == u'\n' && previous == u'\r')) out += '\r';
+            // Paragraph and line separators always; an LF unless a CR stands before it.
+            if (unit != u'\n' || TakesCrBefore(unit, previous)) out += '\r';
             out += '\n';
         } else if (unit < 0x80) {
             out += static_cast<char>(unit);
@@ -80,11 +81,7 @@ QString BytesToBoxText(std::string_view bytes) {
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     PrepareLargeBuffer(out, bytes.size() * sizeof(char16_t));
     qsizetype length = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<std::uint8_t>(bytes[i]);
-        if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        out[length++] = characterOf[byte];
-    }
+    ConvertCrLfToLf(bytes, [&](char byte) { out[length++] = characterOf[static_cast<std::uint8_t>(byte)]; });
     text.truncate(length);
     return text;
 }
