@@ -9,10 +9,10 @@ KeyedCipher::KeyedCipher(const TKey256& key) : KeyedCipher(key, ActiveCipherPath
 
 KeyedCipher::KeyedCipher(const TRoundKeys& w) : KeyedCipher(w, ActiveCipherPath()) {}
 
+// From the key by the path's own expansion, which looks up no table by a key
+// byte (the reference's ExpandKey does).
 KeyedCipher::KeyedCipher(const TKey256& key, CipherPath path) : kernels_(&detail::KernelsOf(path)) {
-    SecretArray<std::uint32_t, 60> w;
-    ExpandKey(w.Get(), key);
-    kernels_->makeSchedule(w.Get(), schedule_.Data());
+    kernels_->keySchedule(key, schedule_.Data());
 }
 
 KeyedCipher::KeyedCipher(const TRoundKeys& w, CipherPath path) : kernels_(&detail::KernelsOf(path)) {

@@ -21,6 +21,8 @@ packages=(
   scdoc dpkg-dev lintian desktop-file-utils appstream llvm-14 bash-completion
   # benchmarks, fuzzing and sanitizers
   libbenchmark-dev clang libclang-rt-14-dev lld hyperfine time
+  # the check that the cipher's time depends on neither key nor text (memcheck)
+  valgrind
   # the ARM64 build (cmake/aarch64-linux-gnu.cmake), its tests run under qemu
   g++-aarch64-linux-gnu qemu-user
 )
