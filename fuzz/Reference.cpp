@@ -9,31 +9,35 @@
 
 namespace velvarin::fuzz {
 
-TRoundKeys RoundKeysOf(std::string_view key) {
+TKey256 KeyBufferOf(std::string_view key) {
     TKey256 buffer{};
     std::copy_n(key.begin(), std::min(key.size(), buffer.size()), buffer.begin());
+    return buffer;
+}
+
+TRoundKeys RoundKeysOf(std::string_view key) {
     TRoundKeys w;
-    ExpandKey(w, buffer);
+    ExpandKey(w, KeyBufferOf(key));
     return w;
 }
 
-namespace {
-
-// Whole blocks, a last partial one filled up with zero bytes.
-std::string Blocks(std::string_view bytes, std::string_view key, bool encrypt) {
+std::string ReferenceBlocks(std::string_view bytes, std::string_view key, bool encrypt) {
+    const TRoundKeys w = RoundKeysOf(key);
     std::string blocks(bytes);
     blocks.resize((blocks.size() + 15) / 16 * 16, '\0');
-    auto* b = reinterpret_cast<std::uint8_t*>(blocks.data());
-    (encrypt ? EncryptBlocks : DecryptBlocks)(b, b, blocks.size() / 16, KeyedCipher(RoundKeysOf(key)));
+    for (std::size_t at = 0; at < blocks.size(); at += 16) {
+        TBlock128 block;
+        std::copy_n(blocks.begin() + static_cast<std::ptrdiff_t>(at), 16, block.begin());
+        (encrypt ? EncryptBlock : DecryptBlock)(block, w);
+        std::copy(block.begin(), block.end(), blocks.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     return blocks;
 }
-
-}  // namespace
 
 std::string ReferenceEncrypt(std::string_view text, std::string_view key) {
     const auto length = static_cast<std::uint32_t>(text.size());
     std::string bytes = {char(length), char(length >> 8), char(length >> 16), char(length >> 24)};
-    bytes += Blocks(text, key, true);
+    bytes += ReferenceBlocks(text, key, true);
     return Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
@@ -61,7 +65,7 @@ Steps Decipher(std::string_view text, std::string_view key) {
     for (int i = 0; i < 4; ++i) header |= std::uint32_t{static_cast<std::uint8_t>(bytes[i])} << (8 * i);
     steps.length = static_cast<std::int32_t>(header);
     steps.body = bytes.size() - 4;
-    steps.deciphered = Blocks(std::string_view(bytes).substr(4), key, false);
+    steps.deciphered = ReferenceBlocks(std::string_view(bytes).substr(4), key, false);
 
     const auto length = static_cast<std::int64_t>(steps.length);
     const auto blocks = static_cast<std::int64_t>(steps.deciphered.size());

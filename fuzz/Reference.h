@@ -19,9 +19,14 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-// The round keys of a key text as the text operations use it: its first 32
-// bytes, zero bytes after a shorter one.
+// The key buffer of a key text as the text operations use it: its first 32
+// bytes, zero bytes after a shorter one; and its round keys.
+TKey256 KeyBufferOf(std::string_view key);
 TRoundKeys RoundKeysOf(std::string_view key);
+
+// `bytes` through the table-driven reference cipher, a block at a time, a
+// last partial block filled up with zero bytes.
+std::string ReferenceBlocks(std::string_view bytes, std::string_view key, bool encrypt);
 
 std::string ReferenceEncrypt(std::string_view text, std::string_view key);
 

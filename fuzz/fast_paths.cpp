@@ -1,5 +1,5 @@
-// Every cipher path and every codec path this processor offers against the
-// portable cipher and the scalar codec: the same blocks, the same text, the
+// Every cipher path this processor offers against the table-driven reference
+// cipher, and every codec path against the scalar codec: the same blocks, the same text, the
 // same acceptance and rejection, the same results and errors from the text
 // operations.
 //
@@ -19,7 +19,6 @@
 namespace {
 
 using namespace velvarin;
-using velvarin::fuzz::RoundKeysOf;
 
 const std::vector<CipherPath> kCipherPaths = SupportedCipherPaths();
 const std::vector<CodecPath> kCodecPaths = SupportedCodecPaths();
@@ -29,23 +28,30 @@ std::string AsString(const std::uint8_t* data, std::size_t size) {
 }
 
 // Whole blocks, apart and in place, and the stream loops over a length that
-// need not be whole blocks.
+// need not be whole blocks, each path keyed from the key and from the round
+// keys, against the table-driven reference.
 void CompareCipherPaths(std::string_view key, std::string data) {
-    const TRoundKeys w = RoundKeysOf(key);
+    const TKey256 buffer = fuzz::KeyBufferOf(key);
+    const TRoundKeys w = fuzz::RoundKeysOf(key);
     const std::size_t blocks = data.size() / 16;
+    const std::string whole = data.substr(0, blocks * 16);
+    const std::string reference[4] = {fuzz::ReferenceBlocks(whole, key, true), fuzz::ReferenceBlocks(whole, key, false),
+                                      fuzz::ReferenceBlocks(data, key, true), fuzz::ReferenceBlocks(data, key, false)};
     const auto* in = reinterpret_cast<const std::uint8_t*>(data.data());
-    std::string reference[4];
     for (CipherPath path : kCipherPaths) {
-        const KeyedCipher cipher(w, path);
+        const KeyedCipher cipher(buffer, path);
+        const KeyedCipher fromWords(w, path);
         std::string results[4];
         std::string out(blocks * 16, '\0');
         auto* o = reinterpret_cast<std::uint8_t*>(out.data());
         EncryptBlocks(in, o, blocks, cipher);
         results[0] = out;
         DecryptBlocks(o, o, blocks, cipher);  // in place
-        FUZZ_CHECK(out == data.substr(0, blocks * 16), "deciphering undoes enciphering");
+        FUZZ_CHECK(out == whole, "deciphering undoes enciphering");
         DecryptBlocks(in, o, blocks, cipher);
         results[1] = out;
+        EncryptBlocks(in, o, blocks, fromWords);
+        FUZZ_CHECK(out == results[0], "keyed from the round keys as from the key");
         for (int direction = 0; direction < 2; ++direction) {
             TMemoryStream source;
             source.WriteExact(data.data(), data.size());
@@ -58,11 +64,7 @@ void CompareCipherPaths(std::string_view key, std::string data) {
             }
             results[2 + direction].assign(reinterpret_cast<const char*>(destination.Memory()), destination.Size());
         }
-        if (path == CipherPath::Portable) {
-            for (int i = 0; i < 4; ++i) reference[i] = results[i];
-        } else {
-            for (int i = 0; i < 4; ++i) FUZZ_CHECK(results[i] == reference[i], CipherPathName(path));
-        }
+        for (int i = 0; i < 4; ++i) FUZZ_CHECK(results[i] == reference[i], CipherPathName(path));
     }
 }
 
