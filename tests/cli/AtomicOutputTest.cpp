@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "CliProcess.h"
+#include "Placeholders.h"
 #include "envelope/Envelope.h"
 
 namespace velvarin::cli::test {
@@ -87,9 +88,7 @@ TEST(AtomicOutput, FailureLeavesTheOldFileAndNoTemporaryFile) {
             const ProcessResult result = RunProcess(invocation);
 
             EXPECT_EQ(result.exitCode, 1);
-            std::string message = c.message;
-            if (const auto at = message.find("{out}"); at != std::string::npos) message.replace(at, 5, out);
-            EXPECT_EQ(result.err, "velvarin-cli: " + message + "\n");
+            EXPECT_EQ(result.err, "velvarin-cli: " + velvarin::test::ReplaceAll(c.message, "{out}", out) + "\n");
             EXPECT_EQ(result.out, "");
             if (exists) {
                 EXPECT_EQ(folder.Names(), std::vector<std::string>{"salida.txt"});

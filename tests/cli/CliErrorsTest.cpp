@@ -4,18 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "CliProcess.h"
+#include "Placeholders.h"
 
 namespace velvarin::cli::test {
 namespace {
 
+using velvarin::test::InFolder;
+
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
-
-// "{d}" in arguments and messages stands for the test's folder.
-std::string Place(std::string s, const std::string& folder) {
-    for (auto at = s.find("{d}"); at != std::string::npos; at = s.find("{d}")) s.replace(at, 3, folder);
-    return s;
-}
 
 TEST(CliErrors, ExitStatusAndOneSpanishLine) {
     const struct {
@@ -81,11 +78,9 @@ TEST(CliErrors, ExitStatusAndOneSpanishLine) {
         SCOPED_TRACE(c.name);
         TemporaryFolder folder;
         folder.Write("vacia", "\r\nsecreta\r\n");
-        std::vector<std::string> args;
-        for (const auto& a : c.args) args.push_back(Place(a, folder.Path()));
-        const ProcessResult result = RunCli(args, c.input, c.environment);
+        const ProcessResult result = RunCli(InFolder(c.args, folder.Path()), c.input, c.environment);
         EXPECT_EQ(result.exitCode, c.exitCode);
-        EXPECT_EQ(result.err, FailureLines(Place(c.message, folder.Path()), c.hint));
+        EXPECT_EQ(result.err, FailureLines(InFolder(c.message, folder.Path()), c.hint));
         EXPECT_EQ(result.out, "");
     }
 }

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "CliProcess.h"
+#include "Placeholders.h"
 #include "ProcessWatch.h"
 #include "codec/Base64.h"
 #include "envelope/Envelope.h"
@@ -23,6 +24,7 @@ namespace velvarin::cli::test {
 namespace {
 
 using velvarin::test::AsAnotherUserThanRoot;
+using velvarin::test::InFolder;
 using velvarin::test::kNobody;
 using velvarin::test::ProcFilesOwnedByRoot;
 using velvarin::test::StatusField;
@@ -70,12 +72,7 @@ TEST(CliSecrets, KeyIsNeverShownNorWritten) {
         SCOPED_TRACE(c.name);
         TemporaryFolder folder;
         folder.Write("clave", kKey + "\n");
-        std::vector<std::string> args;
-        for (std::string a : c.args) {
-            if (const auto at = a.find("{d}"); at != std::string::npos) a.replace(at, 3, folder.Path());
-            args.push_back(a);
-        }
-        const ProcessResult result = RunCli(args, c.input, c.environment);
+        const ProcessResult result = RunCli(InFolder(c.args, folder.Path()), c.input, c.environment);
         for (const std::string& end : kKeyEnds) {
             EXPECT_EQ(result.out.find(end), std::string::npos) << "standard output holds the key";
             EXPECT_EQ(result.err.find(end), std::string::npos) << "standard error holds the key: " << result.err;

@@ -5,6 +5,7 @@
 
 #include "CliProcess.h"
 #include "EncryptedTextParts.h"
+#include "Placeholders.h"
 #include "cipher/CipherPath.h"
 #include "envelope/Envelope.h"
 
@@ -17,6 +18,7 @@ void ExpectSuccess(const ProcessResult& result) {
     EXPECT_EQ(result.err, "");
 }
 
+using velvarin::test::InFolder;
 using velvarin::test::RandomString;
 TEST(Cli, PipelineOfCifrarAndDescifrarPrintsTheText) {
     Invocation invocation;
@@ -60,16 +62,10 @@ TEST(Cli, RoundTripThroughFilesWithEachSpellingOfTheOptions) {
         const std::string text = "Primera línea\nsegunda\n";
         folder.Write("texto", text);
         folder.Write("clave", "secreta\n");
-        auto place = [&](std::vector<std::string> args) {
-            for (auto& a : args) {
-                if (const auto at = a.find("{d}"); at != std::string::npos) a.replace(at, 3, folder.Path());
-            }
-            return args;
-        };
-        const ProcessResult encrypted = RunCli(place(c.encrypt));
+        const ProcessResult encrypted = RunCli(InFolder(c.encrypt, folder.Path()));
         ExpectSuccess(encrypted);
         EXPECT_EQ(encrypted.out, "");
-        const ProcessResult decrypted = RunCli(place(c.decrypt));
+        const ProcessResult decrypted = RunCli(InFolder(c.decrypt, folder.Path()));
         ExpectSuccess(decrypted);
         EXPECT_EQ(decrypted.out, "");
         EXPECT_EQ(folder.Read("descifrado"), text);

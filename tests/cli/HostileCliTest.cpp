@@ -19,6 +19,7 @@
 #include "BuildFlavour.h"
 #include "CliProcess.h"
 #include "EncryptedTextParts.h"
+#include "Placeholders.h"
 #include "codec/Base64.h"
 #include "cli/Transform.h"
 #include "envelope/Envelope.h"
@@ -31,6 +32,7 @@ const std::string kOld = "contenido anterior\n";
 constexpr uid_t kNobody = 65534;
 
 using velvarin::test::Header;
+using velvarin::test::ReplaceAll;
 using velvarin::test::Text;
 
 // The CLI run by another user: root passes every permission check, so the
@@ -268,7 +270,7 @@ TEST(HostileCli, ClosedStandardStreams) {
         Invocation invocation;
         invocation.environment = kKeyInEnvironment;
         invocation.closed = c.closed;
-        for (const std::string& a : c.args) invocation.args.push_back(a == "{out}" ? out : a);
+        invocation.args = ReplaceAll(c.args, "{out}", out);
         const ProcessResult result = RunProcess(invocation);
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_EQ(result.err, c.err);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "AllocationProbe.h"
+#include "Placeholders.h"
 #include "TestSupport.h"
 #include "codec/Base64.h"
 #include "envelope/Envelope.h"
@@ -21,14 +22,8 @@ constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn
 
 using test::Decode;
 using test::Header;
+using test::ReplaceAll;
 using test::Text;
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
 
 std::string WithoutLineEnds(std::string text) {
     std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
