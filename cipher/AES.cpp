@@ -1,7 +1,8 @@
 // The reference cipher: the key expansion and one block each way, exactly as
-// the tables and steps of AesSteps.h give them, and the portable path built
-// on them. This is what the whole system is measured against, and the path
-// taken where the processor has no AES instructions.
+// the tables and steps of AesSteps.h give them. Every cipher path is held to
+// it; it is no path itself (its tables are looked up by key and text bytes),
+// and where the processor has no AES instructions the bitsliced path runs.
+// It also gives the instructions' round keys from its schedule.
 #include "cipher/AES.h"
 
 #include <cstdint>

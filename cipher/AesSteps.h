@@ -5,7 +5,7 @@
 //
 // NOT constant-time: SBox, InvSBox and the log tables are indexed by bytes of
 // the key and the text, so the time taken can depend on them through the
-// cache. The instruction paths (CipherPath.h) do not look anything up.
+// cache. The cipher paths (CipherPath.h) do not look anything up.
 #pragma once
 
 #include <cstdint>

@@ -2,9 +2,10 @@
 //
 // Every path computes the same cipher, the key word order included, and
 // none looks anything up by a byte of the key or the text (the table-driven
-// reference in cipher/AES.h is not a path); they differ only in speed. The fastest path the processor offers is the one in
-// use from the start; tests and benchmarks may choose another. A keyed
-// cipher (cipher/AES.h) takes the path in use when it is given its key.
+// reference in cipher/AES.h is not a path); they differ only in speed. The
+// fastest path the processor offers is the one in use from the start; tests
+// and benchmarks may choose another. A keyed cipher (cipher/AES.h) takes the
+// path in use when it is given its key.
 #pragma once
 
 #include <vector>
