@@ -1,9 +1,11 @@
 // Byte streams.
 //
-// The cipher loops and the text operations see a stream through two small
-// interfaces: a source that reads up to n bytes and says how many it moved,
-// and a sink that takes exactly n bytes or fails. TMemoryStream and
-// TStringStream are the two in-memory streams the text operations use.
+// The cipher's stream loops (EncryptStream, DecryptStream) and Base64Decode
+// see a stream through two small interfaces: a source that reads up to n
+// bytes and says how many it moved, and a sink that takes exactly n bytes or
+// fails. TMemoryStream and TStringStream are the in-memory streams, which the
+// stream loops read and write in place. The text operations run in one pass
+// of their own and give the bytes these steps would.
 #pragma once
 
 #include <cstddef>
