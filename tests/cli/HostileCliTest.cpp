@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BuildFlavour.h"
+#include "CliCase.h"
 #include "CliProcess.h"
 #include "EncryptedTextParts.h"
 #include "Placeholders.h"
@@ -78,16 +79,7 @@ TEST(HostileCli, TextsThatAreNotWhatTheyClaim) {
     const std::string encrypted = CifrarCadena("hola\r\nadi\xF3s", kTestKey);
     const std::string lineEnd = "\r\n";
     const std::string withNul = encrypted.substr(0, 8) + std::string(1, '\0') + encrypted.substr(8);
-    const struct {
-        const char* name;
-        std::vector<std::string> args;
-        std::string input;
-        Environment environment;
-        int exitCode;
-        std::string out;      // when it succeeds
-        std::string message;  // after "velvarin-cli: ", when it fails
-        std::string hint = {};
-    } cases[] = {
+    const CliCase cases[] = {
         // Text mode reads UTF-8; what is not UTF-8 is named by its first byte.
         {"a lone continuation byte", {"cifrar"}, "ab\x80" "cd", kKeyInEnvironment, kFailure, "",
          "el texto no es UTF-8 v\xC3\xA1lido (byte 3)"},
@@ -147,13 +139,7 @@ TEST(HostileCli, TextsThatAreNotWhatTheyClaim) {
          "bloques enteros de 16",
          kDamagedHint},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ProcessResult result = RunCli(c.args, c.input, c.environment);
-        EXPECT_EQ(result.exitCode, c.exitCode);
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, c.exitCode == 0 ? "" : FailureLines(c.message, c.hint));
-    }
+    for (const CliCase& c : cases) ExpectRun(c);
 }
 
 TEST(HostileCli, ForgedLengthsUnderAMemoryLimit) {
