@@ -1,19 +1,13 @@
 // Texts between the boxes (Unicode) and the operations (Windows-1252, CR LF).
 #include <QTest>
 
+#include "TestFiles.h"
 #include "charset/Windows1252.h"
 #include "error/Error.h"
 #include "ui/BoxText.h"
 
 using namespace velvarin;
 using namespace velvarin::ui;
-
-namespace {
-
-QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
-std::string_view View(const QByteArray& b) { return {b.constData(), static_cast<std::size_t>(b.size())}; }
-
-}  // namespace
 
 class BoxTextTest : public QObject {
     Q_OBJECT

@@ -18,6 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "TestFiles.h"
 #include "ui/Appearance.h"
 #include "ui/Dialogs.h"
 #include "ui/NameOnlyFileIcons.h"
@@ -68,12 +69,6 @@ private:
     bool finished_ = false;
     std::thread thread_;
 };
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 }  // namespace
 
@@ -143,7 +138,7 @@ private slots:
     // asked, and "No" brings the dialog back on that name.
     void replacingTheSuffixedFileIsAsked() {
         QTemporaryDir dir;
-        WriteFile(dir.filePath(QStringLiteral("notas.txt")), "antes");
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("notas.txt")), "antes"));
         SaveFileRequest request = FirstRequest();
         request.fileName = dir.filePath(QStringLiteral("notas"));
         QStringList seen;  // what each dialog showed, in order
@@ -188,8 +183,8 @@ private slots:
         const int writer = open(heldPipe.constData(), O_RDWR);  // reading it waits for data
         QVERIFY(writer >= 0);
         // Its bytes say PDF, its name nothing: only reading could tell.
-        WriteFile(dir.filePath(QStringLiteral("documento")), "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n");
-        WriteFile(dir.filePath(QStringLiteral("notas.txt")), "hola");
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("documento")), "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n"));
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("notas.txt")), "hola"));
 
         {
             Watchdog watchdog(30, "listing and closing the file dialog");

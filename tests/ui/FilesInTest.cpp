@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "TestFiles.h"
 #include "ui/OpenedFile.h"
 #include "ui/SaveDialog.h"
 #include "ui/TextBox.h"
@@ -24,12 +25,6 @@
 using namespace velvarin::ui;
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // A file of `size` bytes, none of them zero.
 void WriteLetters(const QString& path, qint64 size) {
@@ -106,12 +101,12 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("archivo"));
         if (kind == QLatin1String("64 MiB")) WriteLetters(path, kLargestOpenedFile);
         if (kind == QLatin1String("64 MiB + 1")) WriteLetters(path, kLargestOpenedFile + 1);
-        if (kind == QLatin1String("zero")) WriteFile(path, QByteArray("hola\0mundo", 10));
+        if (kind == QLatin1String("zero")) QVERIFY(WriteFile(path, QByteArray("hola\0mundo", 10)));
         if (kind == QLatin1String("folder")) QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("archivo")));
         if (kind == QLatin1String("fifo")) QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         if (kind == QLatin1String("mode 000")) {
             if (geteuid() == 0) QSKIP("root reads any file");
-            WriteFile(path, "hola");
+            QVERIFY(WriteFile(path, "hola"));
             QFile::setPermissions(path, {});
         }
         const OpenedFile opened = ReadTextFile(path);
@@ -141,7 +136,7 @@ private slots:
         QFETCH(QString, prompt);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("soltado.txt"));
-        WriteFile(path, bytes);
+        QVERIFY(WriteFile(path, bytes));
         auto* edit = window_->findChild<QPlainTextEdit*>(box);
         edit->setPlainText(QStringLiteral("antes"));
         DropFiles(edit, {path});
@@ -158,8 +153,8 @@ private slots:
 
     void severalDroppedFilesAreRefused() {
         QTemporaryDir dir;
-        WriteFile(dir.filePath(QStringLiteral("a.txt")), "a");
-        WriteFile(dir.filePath(QStringLiteral("b.txt")), "b");
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("a.txt")), "a"));
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("b.txt")), "b"));
         QPlainTextEdit* box = window_->mTextoCifrarDescifrar;
         box->setPlainText(QStringLiteral("antes"));
         DropFiles(box, {dir.filePath(QStringLiteral("a.txt")), dir.filePath(QStringLiteral("b.txt"))});
@@ -190,7 +185,7 @@ private slots:
         QFETCH(QString, box);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("abierto.txt"));
-        WriteFile(path, "l\xC3\xADnea\r\n");
+        QVERIFY(WriteFile(path, "l\xC3\xADnea\r\n"));
         auto* edit = window_->findChild<QPlainTextEdit*>(box);
         auto* other = edit == window_->mTextoResultado ? window_->mTextoCifrarDescifrar : window_->mTextoResultado;
         other->setPlainText(QStringLiteral("otro"));

@@ -19,6 +19,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "TestFiles.h"
 #include "FakeDialogs.h"
 #include "ui/SaveDialog.h"
 #include "ui/TformMenuPrincipal.h"
@@ -28,17 +29,6 @@ using namespace velvarin::ui;
 namespace {
 
 const QByteArray kOld = "contenido anterior\r\n";
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    return file.readAll();
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 bool Mount(const QString& where, const char* options) {
     return mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", 0, options) == 0;

@@ -3,53 +3,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 
+#include "TestFiles.h"
 #include "error/Error.h"
 #include "stream/Streams.h"
 #include "ui/TextFile.h"
 
 using namespace velvarin;
 using namespace velvarin::ui;
-
-namespace {
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    return file.readAll();
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-std::string_view View(const QByteArray& b) { return {b.constData(), static_cast<std::size_t>(b.size())}; }
-
-// Makes every write past `bytes` fail with EFBIG for as long as it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
-}  // namespace
 
 class TextFileTest : public QObject {
     Q_OBJECT
@@ -71,9 +32,9 @@ private slots:
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("texto.txt"));
-        if (!old.isEmpty()) Write(path, old);
+        if (!old.isEmpty()) QVERIFY(WriteFile(path, old));
         WriteTextFile(path, View(bytes));
-        QCOMPARE(Read(path), bytes);
+        QCOMPARE(ReadFile(path), bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("texto.txt")});
     }
 
@@ -99,7 +60,7 @@ private slots:
     void failedWriteKeepsTheOldContent() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("texto.txt"));
-        Write(path, "contenido anterior");
+        QVERIFY(WriteFile(path, "contenido anterior"));
         const QByteArray big(64 * 1024, 'A');
         try {
             const FileSizeLimit limit(4096);
@@ -108,7 +69,7 @@ private slots:
         } catch (const EWriteError& e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Stream write error"));
         }
-        QCOMPARE(Read(path), QByteArray("contenido anterior"));
+        QCOMPARE(ReadFile(path), QByteArray("contenido anterior"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("texto.txt")});
     }
 };

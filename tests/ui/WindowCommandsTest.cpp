@@ -12,9 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <csignal>
-#include <sys/resource.h>
 
+#include "TestFiles.h"
 #include "envelope/Envelope.h"
 #include "ui/BoxText.h"
 #include "ui/SaveDialog.h"
@@ -33,44 +32,10 @@ const QString kDecryptKeyPrompt =
 const QString kEncryptTextPrompt = QStringLiteral("Debe introducir el texto a cifrar.");
 const QString kDecryptTextPrompt = QStringLiteral("Debe introducir el texto a descifrar.");
 
-std::string Std(const QByteArray& b) { return {b.constData(), static_cast<std::size_t>(b.size())}; }
-
 // An encrypted text as a box shows it: Base64 lines, each followed by a line break.
 QString EncryptedBoxText(const QByteArray& plain, const QByteArray& key) {
-    return QString::fromLatin1(CifrarCadena(Std(plain), Std(key))).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return QString::fromLatin1(CifrarCadena(plain.toStdString(), key.toStdString())).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    return file.readAll();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// Makes every write past `bytes` fail, as on a full disk, while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 }  // namespace
 
@@ -420,7 +385,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         const QString path = dir_.filePath(QStringLiteral("texto.txt"));
-        WriteFile(path, "contenido anterior, que se sustituye");
+        QVERIFY(WriteFile(path, "contenido anterior, que se sustituye"));
         window_->findChild<QPlainTextEdit*>(box)->setPlainText(text);
         dialogs_->saveAnswers << SaveFileChoice{path, window_->dlGuardar->Filters()[0]};
         bool waitCursorWithDialogOpen = false;
@@ -474,7 +439,7 @@ private slots:
         QFETCH(bool, diskFull);
         QFETCH(QString, message);
         const QString path = dir_.filePath(name);
-        if (diskFull) WriteFile(path, "contenido anterior");
+        if (diskFull) QVERIFY(WriteFile(path, "contenido anterior"));
         window_->mTextoCifrarDescifrar->setPlainText(QString(100000, u'x'));
         dialogs_->saveAnswers << SaveFileChoice{path, window_->dlGuardar->Filters()[0]};
         {

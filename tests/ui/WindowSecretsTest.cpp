@@ -21,6 +21,7 @@
 #include <fstream>
 #include <thread>
 
+#include "TestFiles.h"
 #include "FakeDialogs.h"
 #include "ProcessWatch.h"
 #include "ui/SaveDialog.h"
@@ -46,11 +47,6 @@ bool HoldsTheKey(const QByteArray& bytes) {
     for (const QByteArray& end : kKeyEnds)
         if (bytes.contains(end)) return true;
     return false;
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
