@@ -1,9 +1,6 @@
 # Helpers for driving the real program under an X server (sourced by the tests).
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../common/program-helpers.sh"
 
 # Prints the id of the visible window whose caption matches $1, waiting up to 10 s.
 find_window() {
@@ -33,20 +30,4 @@ type_text() {
     first=0
     [[ -z $line ]] || xdotool type --delay 30 "$line"
   done <<<"$1"
-}
-
-# Waits up to 10 s for child process $1 to end and sets exit_code to its exit
-# code, or to "still running".
-wait_for_exit() {
-  exit_code="still running"
-  for _ in $(seq 100); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$1" 2>/dev/null; then
-    kill "$1"
-    return 0
-  fi
-  exit_code=0
-  wait "$1" || exit_code=$?
 }

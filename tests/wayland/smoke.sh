@@ -9,10 +9,7 @@ set -euo pipefail
 velvarin=$1
 module=$(realpath "$2")  # weston looks for a relative name among its own modules
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/../common/program-helpers.sh"
 
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work
@@ -51,16 +48,7 @@ done
 [[ -n $found ]] || { cat "$work/velvarin.log" >&2; fail "no window of Velvarin took the focus"; }
 [[ $found == "Velvarin ${VELVARIN_VERSION:?the version of the build}|velvarin" ]] || fail "the focused window is '$found'"
 
-exit_code="still running"
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  kill "$pid"
-  fail "Escape did not close the window"
-fi
-exit_code=0
-wait "$pid" || exit_code=$?
+wait_for_exit "$pid"
+[[ $exit_code != "still running" ]] || fail "Escape did not close the window"
 [[ $exit_code == 0 ]] || { cat "$work/velvarin.log" >&2; fail "exit code $exit_code"; }
 echo "PASS: Wayland smoke test"
