@@ -21,13 +21,14 @@ enum class LineEnds {
 constexpr bool TakesCrBefore(char32_t c, char32_t previous) { return c == U'\n' && previous != U'\r'; }
 
 // From bytes: CR LF to LF over a text given in pieces. Every byte but the CR
-// of a CR LF goes to `pass(char)`, in order. A CR at the end of a piece waits
+// of a CR LF goes to `pass`, in order (a character, for a text of wider
+// characters). A CR at the end of a piece waits
 // for the next piece, which may begin with its LF; Finish gives back a CR
 // still waiting at the end of the text.
 class CrLfToLf {
 public:
-    template <class Pass>
-    void Feed(std::string_view piece, Pass&& pass) {
+    template <class Char, class Pass>
+    void Feed(std::basic_string_view<Char> piece, Pass&& pass) {
         if (piece.empty()) return;
         if (crWaiting_) {
             crWaiting_ = false;
@@ -56,8 +57,8 @@ private:
 };
 
 // CR LF to LF over a whole text, as CrLfToLf does over its pieces.
-template <class Pass>
-void ConvertCrLfToLf(std::string_view bytes, Pass&& pass) {
+template <class Char, class Pass>
+void ConvertCrLfToLf(std::basic_string_view<Char> bytes, Pass&& pass) {
     CrLfToLf lineEnds;
     lineEnds.Feed(bytes, pass);
     lineEnds.Finish(pass);

@@ -82,7 +82,7 @@ std::optional<QString> BoxTextOfUtf8(std::string_view bytes) {
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (decoder.hasError()) return std::nullopt;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    CrLfToLineBreaks(text);
     return text;
 }
 

@@ -86,6 +86,16 @@ QString BytesToBoxText(std::string_view bytes) {
     return text;
 }
 
+void CrLfToLineBreaks(QString& text) {
+    char16_t* units = reinterpret_cast<char16_t*>(text.data());
+    qsizetype length = 0;
+    // In place: each character read gives at most one, so what is written
+    // never overtakes what is still to be read.
+    ConvertCrLfToLf(std::u16string_view(units, static_cast<std::size_t>(text.size())),
+                    [&](char16_t c) { units[length++] = c; });
+    text.truncate(length);
+}
+
 TextPlace PlaceOfCharacter(QStringView text, std::size_t position) {
     TextPlace place{1, 1, 0};
     qsizetype i = 0;

@@ -33,6 +33,10 @@ std::string KeyTextToBytes(QStringView text);
 // every other byte the character it is in Windows-1252.
 QString BytesToBoxText(std::string_view bytes);
 
+// A text's CR LF line ends turned into line breaks (LF) in place; a lone CR
+// stays, as BytesToBoxText keeps it.
+void CrLfToLineBreaks(QString& text);
+
 // Where the character at `position` (counted as BoxTextToBytes counts it)
 // stands in `text`: its line and column from 1 and its index in the string.
 struct TextPlace {

@@ -29,7 +29,8 @@ QString DecodeTextFile(std::string_view bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (utf8.hasError()) return BytesToBoxText(bytes);  // converts CR LF itself
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    CrLfToLineBreaks(text);
+    return text;
 }
 
 QString RefusalPrompt(FileRefusal refusal, const QString& path) {

@@ -69,6 +69,7 @@ private slots:
         QTest::newRow("UTF-8, byte-order mark dropped") << QByteArray("\xEF\xBB\xBFhola") << "hola";
         QTest::newRow("UTF-8 beyond Windows-1252 kept") << QByteArray("\xC5\x91") << "\u0151";
         QTest::newRow("lone CR kept") << QByteArray("a\rb") << "a\rb";
+        QTest::newRow("CR before CR LF and at the end") << QByteArray("\xC3\xB1\r\r\nb\r") << "ñ\r\nb\r";
         QTest::newRow("Windows-1252, CR LF") << QByteArray("a\xF1o\r\n\x80 \x93x\x94") << "año\n€ “x”";
         // One byte that is not UTF-8 makes the whole file Windows-1252.
         QTest::newRow("mixed") << QByteArray("caf\xC3\xA9 \xE9") << "cafÃ© é";
