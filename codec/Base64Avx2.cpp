@@ -105,23 +105,16 @@ char* Avx2EncodeLines(const std::uint8_t* in, std::size_t lines, char* out) {
 }
 
 std::size_t Avx2DecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines) {
-    const char* p = text;
-    std::size_t lines = 0;
-    while (lines < maxLines && static_cast<std::size_t>(end - p) >= kLineChars) {
+    return DecodeWholeLines(text, end, out, maxLines, [](const char* p, std::uint8_t* line, bool) {
         __m256i first, second;
         if (!DecodeValues(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), first) ||
             !DecodeValues(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), second)) {
-            break;
+            return false;
         }
-        PackValues(first, out);
-        PackValues(second, out + 24);
-        out += kLineBytes;
-        p += kLineChars;
-        ++lines;
-        if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') p += 2;
-    }
-    text = p;
-    return lines;
+        PackValues(first, line);
+        PackValues(second, line + 24);
+        return true;
+    });
 }
 
 }  // namespace velvarin::detail

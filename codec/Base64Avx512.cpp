@@ -99,31 +99,24 @@ std::size_t Avx512VbmiDecodeLines(const char*& text, const char* end, std::uint8
     const __m512i lowCodes = _mm512_load_si512(kAsciiValues.value);
     const __m512i highCodes = _mm512_load_si512(kAsciiValues.value + 64);
     const __m512i pack = PackIndices();
-    const char* p = text;
-    std::size_t lines = 0;
-    while (lines < maxLines && static_cast<std::size_t>(end - p) >= kLineChars) {
+    return DecodeWholeLines(text, end, out, maxLines, [&](const char* p, std::uint8_t* line, bool last) {
         const __m512i chars = LoadChars(p);
         const __m512i values = _mm512_permutex2var_epi8(lowCodes, chars, highCodes);  // by the low 7 bits
         // Outside the alphabet: marked in the table, or a code of 128 or more.
-        if (_mm512_movepi8_mask(_mm512_or_si512(values, chars)) != 0) break;
+        if (_mm512_movepi8_mask(_mm512_or_si512(values, chars)) != 0) return false;
         const __m512i pairs = _mm512_maddubs_epi16(values, _mm512_set1_epi32(0x01400140));  // a * 64 + b
         const __m512i quads = _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00011000));     // ab * 4096 + cd
         const __m512i bytes = _mm512_permutexvar_epi8(pack, quads);
         // One 64-byte store where the room holds another line, whose bytes
         // then replace the 16 left over (measured a few per cent faster than
         // the two stores of a line's 48 bytes alone).
-        if (lines + 1 < maxLines) {
-            _mm512_storeu_si512(out, bytes);
+        if (last) {
+            StoreLine(line, bytes);
         } else {
-            StoreLine(out, bytes);
+            _mm512_storeu_si512(line, bytes);
         }
-        out += kLineBytes;
-        p += kLineChars;
-        ++lines;
-        if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') p += 2;
-    }
-    text = p;
-    return lines;
+        return true;
+    });
 }
 
 }  // namespace velvarin::detail

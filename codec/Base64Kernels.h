@@ -29,6 +29,27 @@ using DecodeLinesFunction = std::size_t (*)(const char*& text, const char* end, 
 
 char* ScalarEncodeLines(const std::uint8_t* in, std::size_t lines, char* out);
 
+// The loop of every vector decoder, on its own line step: `decodeLine(p, out,
+// last)` decodes the 64 characters at `p` into 48 bytes at `out`, or returns
+// false for a line that holds anything else; `last` tells that the room has
+// no line after this one, so that the step may not write past its 48 bytes.
+// A CR LF after a line is passed over.
+template <class DecodeLine>
+std::size_t DecodeWholeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines,
+                             DecodeLine&& decodeLine) {
+    const char* p = text;
+    std::size_t lines = 0;
+    while (lines < maxLines && static_cast<std::size_t>(end - p) >= kLineChars) {
+        if (!decodeLine(p, out, lines + 1 == maxLines)) break;
+        out += kLineBytes;
+        p += kLineChars;
+        ++lines;
+        if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') p += 2;
+    }
+    text = p;
+    return lines;
+}
+
 #if VELVARIN_X86_KERNELS
 char* Avx2EncodeLines(const std::uint8_t* in, std::size_t lines, char* out);
 std::size_t Avx2DecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines);

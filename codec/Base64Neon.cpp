@@ -53,9 +53,7 @@ std::size_t NeonDecodeLines(const char*& text, const char* end, std::uint8_t* ou
     const uint8x16x4_t lowCodes = vld1q_u8_x4(kAsciiValues.value);
     const uint8x16x4_t highCodes = vld1q_u8_x4(kAsciiValues.value + 64);
     const uint8x16_t sixtyFour = vdupq_n_u8(64);
-    const char* p = text;
-    std::size_t lines = 0;
-    while (lines < maxLines && static_cast<std::size_t>(end - p) >= kLineChars) {
+    return DecodeWholeLines(text, end, out, maxLines, [&](const char* p, std::uint8_t* line, bool) {
         const uint8x16x4_t chars = vld4q_u8(reinterpret_cast<const std::uint8_t*>(p));
         uint8x16x4_t values;
         uint8x16_t marks = vdupq_n_u8(0);
@@ -67,19 +65,14 @@ std::size_t NeonDecodeLines(const char*& text, const char* end, std::uint8_t* ou
             marks = vorrq_u8(marks, vorrq_u8(values.val[k], chars.val[k]));
         }
         // Outside the alphabet: marked in the table, or a code of 128 or more.
-        if (vmaxvq_u8(marks) >= 0x80) break;
+        if (vmaxvq_u8(marks) >= 0x80) return false;
         uint8x16x3_t bytes;
         bytes.val[0] = vorrq_u8(vshlq_n_u8(values.val[0], 2), vshrq_n_u8(values.val[1], 4));
         bytes.val[1] = vorrq_u8(vshlq_n_u8(values.val[1], 4), vshrq_n_u8(values.val[2], 2));
         bytes.val[2] = vorrq_u8(vshlq_n_u8(values.val[2], 6), values.val[3]);
-        vst3q_u8(out, bytes);
-        out += kLineBytes;
-        p += kLineChars;
-        ++lines;
-        if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') p += 2;
-    }
-    text = p;
-    return lines;
+        vst3q_u8(line, bytes);
+        return true;
+    });
 }
 
 }  // namespace velvarin::detail
