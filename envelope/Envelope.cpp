@@ -19,11 +19,7 @@ namespace velvarin {
 
 namespace {
 
-// A chunk: a multiple of both the block (16 bytes) and the line (48 bytes).
-// Small, so that the bytes and their text stay in the first-level cache
-// between the cipher and the codec; measured best at 3 to 6 KiB, larger
-// chunks are markedly slower.
-constexpr std::size_t kChunkBytes = kLineBytes * 128;
+using detail::kChunkBytes;
 
 void PutLength(std::uint8_t* header, std::int32_t length) {
     const auto v = static_cast<std::uint32_t>(length);

@@ -26,6 +26,15 @@ namespace velvarin {
 // The longest plain text the length header can describe.
 inline constexpr std::int64_t kMaxPlainTextLength = 0x7FFFFFFF;
 
+namespace detail {
+// What the text operations encipher and encode (decode and decipher) at a
+// time: a multiple of both the block (16 bytes) and the line (48 bytes).
+// Small, so that the bytes and their text stay in the first-level cache
+// between the cipher and the codec; measured best at 3 to 6 KiB, larger
+// chunks are markedly slower.
+inline constexpr std::size_t kChunkBytes = kLineBytes * 128;
+}  // namespace detail
+
 // The plain text and the key (its first 32 bytes count) to the encrypted text.
 std::string CifrarCadena(std::string text, std::string key);
 
@@ -116,7 +125,7 @@ private:
     std::size_t staged_ = 0;  // enciphered bytes waiting for their line (the length header first)
     std::size_t partial_ = 0;  // plain bytes of a block not yet complete
     alignas(16) SecretArray<std::uint8_t, 16> block_;  // plain text: a block begun in one piece
-    alignas(64) std::uint8_t stage_[48 + 16 + 48 * 128 + 48];  // and a line's copy past the end
+    alignas(64) std::uint8_t stage_[kLineBytes + 16 + detail::kChunkBytes + kLineBytes];  // and a line's copy past the end
 };
 
 // Decrypts an encrypted text given piece by piece; the pieces may be cut
@@ -195,7 +204,7 @@ private:
     std::optional<TextFault> fault_;
     bool holding_ = false;      // recovering: the last block deciphered waits in held_
     SecretArray<std::uint8_t, 16> held_;
-    alignas(64) std::uint8_t stage_[16 + 48 * 128 + 16];  // and a block's copy past the end
+    alignas(64) std::uint8_t stage_[16 + detail::kChunkBytes + 16];  // and a block's copy past the end
 };
 
 }  // namespace velvarin
