@@ -25,6 +25,9 @@ packages=(
   valgrind
   # the ARM64 build (cmake/aarch64-linux-gnu.cmake), its tests run under qemu
   g++-aarch64-linux-gnu qemu-user
+  # the Windows build (cmake/x86_64-w64-mingw32.cmake), its tests run under wine, and
+  # GoogleTest's sources, built there for Windows
+  g++-mingw-w64-x86-64-posix wine64 googletest
 )
 # Libraries of another architecture, from Debian's multiarch archive.
 foreign_architectures=(arm64)

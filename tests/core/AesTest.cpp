@@ -155,7 +155,9 @@ TEST_P(KeyWordOrder, DecidesTheResult) {
     b = Block(kC3Plain);
     Encipher(b, w);
     EXPECT_NE(ToHex(b), kC3Cipher);
-    EXPECT_EQ(ToHex(b), ToHex(test::OpenSslEcb(true, test::GroupReversed(kC3Key.data()).data(), FromHex(kC3Plain))));
+    // Standard AES-256 under the group-reversed key (OpenSSL's answer):
+    // 03020100 07060504 ... 1f1e1d1c.
+    EXPECT_EQ(ToHex(b), "d5a1472c5287d01a80799334144bd3f3");
 }
 
 TEST_P(KeyWordOrder, PalindromicKeyGroupsGiveStandardAes) {
@@ -164,7 +166,6 @@ TEST_P(KeyWordOrder, PalindromicKeyGroupsGiveStandardAes) {
     ExpandKey(w, zero);
     TBlock128 b{};
     Encipher(b, w);
-    EXPECT_EQ(ToHex(b), ToHex(test::OpenSslEcb(true, zero.data(), Bytes(16, 0))));
     EXPECT_EQ(ToHex(b), "dc95c078a2408989ad48a21492842087");  // ECBVarTxt256 COUNT = 0's key and block
 }
 

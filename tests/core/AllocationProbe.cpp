@@ -41,6 +41,24 @@ void Install() {
 
 }  // namespace
 
+#elif defined(_WIN32)
+
+#include <new>
+
+// Windows's C library cannot be taken over from here: the probe watches
+// operator new instead, which every container of the core allocates through.
+void* operator new(std::size_t size) {
+    Note(size);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+void Install() {}
+}  // namespace
+
 #else
 
 #include <malloc.h>

@@ -2,9 +2,9 @@
 // a test can tell storage reserved on a forged length's account from storage
 // the input justifies.
 //
-// Under AddressSanitizer it uses the sanitizer's allocation hooks; otherwise
-// this test program routes malloc and its kin through a counting shim in
-// front of the C library's allocator.
+// Under AddressSanitizer it uses the sanitizer's allocation hooks; on
+// Windows it replaces operator new; otherwise this test program routes malloc
+// and its kin through a counting shim in front of the C library's allocator.
 #pragma once
 
 #include <cstddef>

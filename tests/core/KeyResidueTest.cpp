@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BuildFlavour.h"
@@ -29,7 +30,8 @@ constexpr std::size_t kScannedStack = 64 * 1024;
     std::uint8_t area[kScannedStack];
     // Tells the compiler the area may hold anything: it is read as it is.
     __asm__ __volatile__("" : : "r"(area) : "memory");
-    return memmem(area, sizeof area, pattern, size) != nullptr;
+    const std::string_view stack(reinterpret_cast<const char*>(area), sizeof area);
+    return stack.find(std::string_view(reinterpret_cast<const char*>(pattern), size)) != std::string_view::npos;
 }
 
 // Leaves `pattern` in a frame of its own and returns without wiping it.

@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "OpenSslOracle.h"
 #include "TestSupport.h"
 #include "envelope/Envelope.h"
 
