@@ -44,17 +44,7 @@ std::array<std::uint8_t, kMacBytes> HeaderMac(std::span<const std::uint8_t, kFil
     return mac;
 }
 
-bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-constexpr std::string_view kBinaryStart = "age-encryption.org/";
-
 }  // namespace
-
-TextKind KindOfText(std::string_view start) {
-    if (start.starts_with(kBinaryStart)) return TextKind::Binary;
-    const auto first = std::find_if_not(start.begin(), start.end(), IsWhiteSpace);
-    return first != start.end() && *first == '-' ? TextKind::Armored : TextKind::NotAge;
-}
 
 // --- Errors ---
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "age/TextKind.h"
 #include "error/Error.h"
 
 namespace velvarin::age {
@@ -36,13 +37,6 @@ enum class Form {
     Armored,  // ASCII text, LF line ends
     Binary,
 };
-
-// Which format a text is in, judged from its first bytes: armored age starts
-// with "-----" after optional white space, binary age with its version line
-// "age-encryption.org/"; anything else is not age. Neither can begin a text
-// of the legacy format, whose Base64 has no '-'.
-enum class TextKind { NotAge, Armored, Binary };
-TextKind KindOfText(std::string_view start);
 
 // Base of the failures that are an age text's own.
 class EAge : public Error {

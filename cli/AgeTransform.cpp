@@ -8,8 +8,6 @@ namespace velvarin::cli {
 
 namespace {
 
-// Enough to see past any white space in front of armor that age would take.
-constexpr std::size_t kLookAhead = 2048;
 // How much is read, and written, at a time.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
@@ -44,8 +42,6 @@ void Decrypt(Input& input, Output& output, const SecretBytes& passphrase) {
 }
 
 }  // namespace
-
-bool IsAgeText(Input& input) { return age::KindOfText(input.Peek(kLookAhead)) != age::TextKind::NotAge; }
 
 void TransformAge(Command command, Mode mode, Input& input, Output& output, const SecretBytes& passphrase) {
     if (command == Command::Cifrar) {

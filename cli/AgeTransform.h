@@ -1,6 +1,5 @@
-// velvarin-cli's side of the age format: telling an age text from a legacy
-// one, encrypting and decrypting it a piece at a time, and the hint that
-// follows an age failure.
+// velvarin-cli's side of the age format: encrypting and decrypting it a
+// piece at a time, and the hint that follows an age failure.
 #pragma once
 
 #include <exception>
@@ -13,10 +12,6 @@
 #include "platform/Secret.h"
 
 namespace velvarin::cli {
-
-// Whether the text to decrypt is age (armored or binary) rather than
-// Velvarin's own format, from its first bytes; Read gives them again.
-bool IsAgeText(Input& input);
 
 // Encrypts (in `mode` Binary: binary age, else armored) or decrypts the text
 // with the passphrase, its bytes as they are, a piece at a time from any

@@ -1,7 +1,6 @@
 #include "cli/Cli.h"
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <exception>
@@ -11,9 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "cli/AgeText.h"
 #if VELVARIN_HAVE_AGE
 #include "cli/AgeTransform.h"
 #endif
+#include "cli/Files.h"
 #include "cli/Help.h"
 #include "cli/Input.h"
 #include "cli/KeySource.h"
@@ -34,11 +35,6 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitForced = 3;
 
-bool SameFile(int a, int b) {
-    struct stat x {}, y {};
-    return fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
-}
-
 // Opens input and output first and asks for the key only then, so that a
 // wrong file name is reported before anyone types a key. A regular file goes
 // through fixed buffers, whatever its size; anything else (a pipe, a
@@ -54,6 +50,9 @@ int TransformText(const Options& options) {
         output->Commit();
         return kExitSuccess;
     }
+#else
+    // Named for what it is, not taken for a damaged text of Velvarin's own.
+    if (options.command == Command::Descifrar && IsAgeText(input)) throw AgeTextUnreadable();
 #endif
     // Editors put one before a text; it is no part of the encrypted text.
     if (options.command == Command::Descifrar) input.SkipUtf8ByteOrderMark();
@@ -91,9 +90,11 @@ int TransformText(const Options& options) {
 
 int Run(int argc, char* argv[]) {
     OpenClosedStandardStreams();
+#ifdef SIGXFSZ  // POSIX only
     // A file that outgrows the size limit is then a write error we report,
     // not a silent end of the process.
     signal(SIGXFSZ, SIG_IGN);
+#endif
     try {
         const Options options = ParseOptions(argc, argv);
         switch (options.action) {
@@ -108,7 +109,7 @@ int Run(int argc, char* argv[]) {
         }
         return kExitSuccess;
     } catch (const UsageError& e) {
-        ReportFailure({e.what(), ""});
+        ReportFailure({e.what(), e.hint});
         return kExitUsage;
     } catch (...) {
         ReportFailure(DescribeFailure(std::current_exception()));

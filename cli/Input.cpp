@@ -1,6 +1,5 @@
 #include "cli/Input.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "cli/Files.h"
 #include "cli/StandardStreams.h"
 #include "cli/SystemError.h"
 
@@ -21,7 +21,9 @@ Input::Input(const std::optional<std::string>& path) : path_(path), fd_(STDIN_FI
                           "indique el archivo del texto como argumento");
     }
     if (path_) {
-        fd_ = open(path_->c_str(), O_RDONLY | O_CLOEXEC);
+        fd_ = OpenForReading(*path_);
+        // Windows will not open a folder at all.
+        if (fd_ < 0 && errno == EISDIR) throw Error("No se puede leer " + Quote(*path_) + ": es una carpeta");
         if (fd_ < 0) ThrowSystemError("No se puede abrir el archivo " + Quote(*path_), errno);
     }
     struct stat info {};

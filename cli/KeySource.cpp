@@ -1,12 +1,13 @@
 #include "cli/KeySource.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include "cli/Environment.h"
+#include "cli/Files.h"
 #include "cli/SystemError.h"
 #include "cli/Terminal.h"
 
@@ -19,7 +20,7 @@ namespace {
 constexpr std::size_t kMostKeyFileLine = 4096;
 
 SecretBytes ReadKeyFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenForReading(path);
     if (fd < 0) ThrowSystemError("No se puede abrir el archivo de clave " + Quote(path), errno);
     SecretBytes line;
     SecretArray<char, 256> buffer;
@@ -73,8 +74,8 @@ SecretBytes ObtainKey(Command command, const std::optional<std::string>& keyPath
     SecretBytes key;
     if (keyPath) {
         key = ReadKeyFile(*keyPath);
-    } else if (const char* value = std::getenv(kKeyVariable)) {
-        key = SecretBytes(std::string_view(value));
+    } else if (std::optional<SecretBytes> value = EnvironmentValue(kKeyVariable)) {
+        key = std::move(*value);
     } else {
         key = AskOnTerminal(command);
     }

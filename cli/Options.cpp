@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "cli/AgeText.h"
 #include "cli/SystemError.h"
 
 namespace velvarin::cli {
@@ -115,7 +116,7 @@ private:
 #if VELVARIN_HAVE_AGE
             options_.format = Format::Age;
 #else
-            throw UsageError("Esta versión de velvarin-cli se compiló sin el formato age");
+            throw AgeFormatMissing();
 #endif
         } else {
             throw UsageError("Formato desconocido " + Quote(value) + ": use velvarin o age");

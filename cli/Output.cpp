@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "cli/AtomicFile.h"
@@ -25,8 +26,10 @@ public:
 }  // namespace
 
 void WriteAll(int fd, std::string_view bytes, const std::string& what) {
+    // Some systems take at most 2 GiB (Linux) or 4 GiB (Windows) a call.
+    constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
     while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        const ssize_t written = write(fd, bytes.data(), std::min(bytes.size(), kMostPerCall));
         if (written < 0 && errno == EINTR) continue;
         if (written < 0) ThrowSystemError(what, errno);
         bytes.remove_prefix(static_cast<std::size_t>(written));

@@ -14,7 +14,9 @@ std::string DescribeErrno(int error) {
         case EISDIR: return "es una carpeta";
         case ENOTDIR: return "una parte de la ruta no es una carpeta";
         case ENOSPC: return "no queda espacio en el dispositivo";
+#ifdef EDQUOT  // POSIX only
         case EDQUOT: return "se ha superado la cuota de disco";
+#endif
         case EROFS: return "el sistema de archivos es de solo lectura";
         case EFBIG: return "el archivo es demasiado grande";
         case ENAMETOOLONG: return "el nombre es demasiado largo";

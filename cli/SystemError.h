@@ -10,10 +10,12 @@
 
 namespace velvarin::cli {
 
-// A command line the program cannot use (exit status 2).
+// A command line the program cannot use (exit status 2), perhaps with a
+// second line that says what to try.
 class UsageError : public Error {
 public:
-    using Error::Error;
+    explicit UsageError(const std::string& message, std::string hint = "") : Error(message), hint(std::move(hint)) {}
+    std::string hint;
 };
 
 // A failure with a second line that says what to try.

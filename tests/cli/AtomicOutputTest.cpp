@@ -1,6 +1,7 @@
 // -o replaces its file as a whole or not at all.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

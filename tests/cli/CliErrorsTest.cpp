@@ -43,8 +43,10 @@ TEST(CliErrors, ExitStatusAndOneSpanishLine) {
          "debe introducir la clave para la encriptación, la misma que utilizará para desencriptar."},
         {"empty key to decrypt", {"descifrar"}, "AAAAAA==\r\n", KeyInEnvironment(""), kFailure, "",
          "debe introducir la clave de desencriptación, la misma que utilizó para encriptar."},
+#ifndef _WIN32  // a file with no end, which Windows has not
         {"key file with no end", {"cifrar", "-k", "/dev/zero"}, "hola", {}, kFailure, "",
          "el archivo de clave «/dev/zero» no parece una clave: su primera línea pasa de 4096 bytes"},
+#endif
         {"key file with an empty first line", {"cifrar", "-k", "{d}/vacia"}, "hola", {}, kFailure, "",
          "debe introducir la clave para la encriptación, la misma que utilizará para desencriptar."},
         {"key outside Windows-1252, not shown", {"cifrar"}, "hola", KeyInEnvironment("clave☃"), kFailure, "",

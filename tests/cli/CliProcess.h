@@ -1,9 +1,12 @@
 // Runs velvarin-cli as a real process: on pipes, or on a pseudo-terminal.
+// CliProcess.cpp does so on POSIX; on Windows CliProcessWindows.cpp runs it
+// on pipes alone (no pseudo-terminal, no umask, no size limit, no closed
+// streams: a test that asks for one of those fails there).
 #pragma once
 
-#include <sys/resource.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,7 +35,7 @@ struct Invocation {
     Environment environment;        // the whole environment, besides PATH
     std::string program = kCliPath;
     std::optional<mode_t> umask;
-    std::optional<rlim_t> fileSizeLimit;
+    std::optional<std::uint64_t> fileSizeLimit;  // RLIMIT_FSIZE, in bytes
     std::vector<int> closed;  // of standard input, output and error: closed when the program starts
     // How long the program may go without a sign of life before it counts as
     // hung and is killed.

@@ -21,6 +21,9 @@ void ExpectSuccess(const ProcessResult& result) {
 using velvarin::test::InFolder;
 using velvarin::test::RandomString;
 TEST(Cli, PipelineOfCifrarAndDescifrarPrintsTheText) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the pipeline is a POSIX shell's";
+#endif
     Invocation invocation;
     invocation.program = "/bin/sh";
     invocation.args = {"-c", "printf hola | VELVARIN_CLAVE=secreta \"$0\" cifrar | VELVARIN_CLAVE=secreta \"$0\" descifrar",

@@ -1,0 +1,20 @@
+// Telling an age text from a text of Velvarin's own format, by its first
+// bytes. Needs no cryptography, so that a build without the age format can
+// still name one it cannot open.
+#pragma once
+
+#include <string_view>
+
+namespace velvarin::age {
+
+// The start of binary age: its version line.
+inline constexpr std::string_view kBinaryStart = "age-encryption.org/";
+
+// Which format a text is in, judged from its first bytes: armored age starts
+// with "-----" after optional white space, binary age with its version line
+// "age-encryption.org/"; anything else is not age. Neither can begin a text
+// of the legacy format, whose Base64 has no '-'.
+enum class TextKind { NotAge, Armored, Binary };
+TextKind KindOfText(std::string_view start);
+
+}  // namespace velvarin::age
