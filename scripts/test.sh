@@ -50,8 +50,10 @@ VELVARIN_CIPHER_PATH=bitsliced \
 cmake -S . -B build-win64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake >/dev/null
 cmake --build build-win64 -j "$jobs"
+# Wine now and then fails to start a program at all: a test gets a second
+# run, and one that fails twice fails.
 ctest --test-dir build-win64 -j "$jobs" --output-on-failure --timeout 900 -LE heavy \
-  -E '^KeyResidue\.NoKeyMaterialLeftOnTheStackByTheTextOperations$'
+  -E '^KeyResidue\.NoKeyMaterialLeftOnTheStackByTheTextOperations$' --repeat until-pass:2
 
 # Each fuzz target over its seed corpus and for some seconds more.
 if command -v clang++ >/dev/null; then
