@@ -95,6 +95,28 @@ VELVARIN_INLINE void KeyPair(__m128i* k, int r) {
 
 }  // namespace
 
+// The round keys pass through the vector registers, which nothing after the
+// key schedule need overwrite: a failure soon after (a text that is not
+// Base64) would carry them onto the stack where Windows saves the registers
+// of an exception. The registers are cleared before the schedule returns.
+// Clobbering xmm6-xmm15 makes the compiler keep and restore them where the
+// calling convention says the caller's values live there.
+namespace {
+
+void ClearVectorRegisters() {
+#if defined(__GNUC__) || defined(__clang__)
+    asm volatile(
+        "pxor %%xmm0, %%xmm0\n\tpxor %%xmm1, %%xmm1\n\tpxor %%xmm2, %%xmm2\n\tpxor %%xmm3, %%xmm3\n\t"
+        "pxor %%xmm4, %%xmm4\n\tpxor %%xmm5, %%xmm5\n\tpxor %%xmm6, %%xmm6\n\tpxor %%xmm7, %%xmm7\n\t"
+        "pxor %%xmm8, %%xmm8\n\tpxor %%xmm9, %%xmm9\n\tpxor %%xmm10, %%xmm10\n\tpxor %%xmm11, %%xmm11\n\t"
+        "pxor %%xmm12, %%xmm12\n\tpxor %%xmm13, %%xmm13\n\tpxor %%xmm14, %%xmm14\n\tpxor %%xmm15, %%xmm15" ::
+            : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11",
+              "xmm12", "xmm13", "xmm14", "xmm15");
+#endif
+}
+
+}  // namespace
+
 void AesNiKeySchedule(const TKey256& key, void* schedule) {
     auto* keys = new (schedule) InstructionSchedule;
     // The key word order: each 4-byte group of the buffer, reversed, is the
@@ -113,12 +135,14 @@ void AesNiKeySchedule(const TKey256& key, void* schedule) {
     for (int r = 0; r < 15; ++r) _mm_store_si128(reinterpret_cast<__m128i*>(keys->encryption.round[r]), k[r]);
     AesNiDecryptionKeys(keys->encryption, keys->decryption);
     Wipe(k, sizeof k);
+    ClearVectorRegisters();
 }
 
 void MakeInstructionSchedule(const TRoundKeys& w, void* schedule) {
     auto* keys = new (schedule) InstructionSchedule;
     AesNiEncryptionKeys(w, keys->encryption);
     AesNiDecryptionKeys(keys->encryption, keys->decryption);
+    ClearVectorRegisters();
 }
 
 void AesNiEncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count) {

@@ -42,18 +42,14 @@ VELVARIN_CIPHER_PATH=bitsliced \
 # with mingw-w64 and run under wine, in a wine prefix inside build-win64 that
 # the first configuration makes. Wine runs the programs on this processor, so
 # only the tests labelled "heavy" are left to the normal build: a gibibyte
-# more costs minutes and memory and tells nothing new here. Left out too, for
-# now: the stack scan after a text operation that fails, which on Windows
-# finds key material once the failure's exception has unwound (likely the
-# vector registers, which Windows's unwinder saves on the stack and Linux's
-# does not); it is still to be mended.
+# more costs minutes and memory and tells nothing new here.
 cmake -S . -B build-win64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake >/dev/null
 cmake --build build-win64 -j "$jobs"
 # Wine now and then fails to start a program at all: a test gets a second
 # run, and one that fails twice fails.
 ctest --test-dir build-win64 -j "$jobs" --output-on-failure --timeout 900 -LE heavy \
-  -E '^KeyResidue\.NoKeyMaterialLeftOnTheStackByTheTextOperations$' --repeat until-pass:2
+  --repeat until-pass:2
 
 # Each fuzz target over its seed corpus and for some seconds more.
 if command -v clang++ >/dev/null; then
