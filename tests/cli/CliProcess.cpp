@@ -154,46 +154,14 @@ ProcessResult RunProcess(const Invocation& invocation) {
     return result;
 }
 
-ProcessResult RunCli(std::vector<std::string> args, std::string input, Environment environment) {
-    Invocation invocation;
-    invocation.args = std::move(args);
-    invocation.input = std::move(input);
-    invocation.environment = std::move(environment);
-    return RunProcess(invocation);
-}
+std::filesystem::path PathOf(const std::string& utf8) { return utf8; }
+
+std::string Utf8Of(const std::filesystem::path& path) { return path.string(); }
 
 TemporaryFolder::TemporaryFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "velvarin-cli-test-XXXXXX").string();
     Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
     path_ = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TemporaryFolder::Write(const std::string& name, const std::string& content) const {
-    const std::string path = *this / name;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << content;
-    if (!file) throw std::runtime_error("cannot write " + path);
-    return path;
-}
-
-std::string TemporaryFolder::Read(const std::string& name) const {
-    std::ifstream file(*this / name, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + name);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-std::vector<std::string> TemporaryFolder::Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TerminalSession::TerminalSession(std::vector<std::string> args, Environment environment, const std::string& program) {

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -70,6 +71,11 @@ inline const std::string kDamagedHint =
 inline const std::string kNotBase64Hint =
     "un texto cifrado solo tiene letras de la A a la Z, may\xC3\xBAsculas y min\xC3\xBAsculas, cifras, "
     "\xC2\xAB+\xC2\xBB, \xC2\xAB/\xC2\xBB y, al final, \xC2\xAB=\xC2\xBB";
+
+// A UTF-8 name as the system's file functions take it, and back: bytes as
+// they are on POSIX, UTF-16 on Windows. Each runner defines them.
+std::filesystem::path PathOf(const std::string& utf8);
+std::string Utf8Of(const std::filesystem::path& path);
 
 // A fresh folder, removed with everything in it.
 class TemporaryFolder {

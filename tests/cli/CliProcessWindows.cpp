@@ -26,13 +26,6 @@ std::wstring Wide(const std::string& utf8) {
     return out;
 }
 
-std::filesystem::path PathOf(const std::string& utf8) { return std::filesystem::path(Wide(utf8)); }
-
-std::string Utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 void Check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(std::string(what) + ": error " + std::to_string(GetLastError()));
 }
@@ -166,12 +159,11 @@ ProcessResult RunProcess(const Invocation& invocation) {
     return result;
 }
 
-ProcessResult RunCli(std::vector<std::string> args, std::string input, Environment environment) {
-    Invocation invocation;
-    invocation.args = std::move(args);
-    invocation.input = std::move(input);
-    invocation.environment = std::move(environment);
-    return RunProcess(invocation);
+std::filesystem::path PathOf(const std::string& utf8) { return std::filesystem::path(Wide(utf8)); }
+
+std::string Utf8Of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 TemporaryFolder::TemporaryFolder() {
@@ -185,36 +177,6 @@ TemporaryFolder::TemporaryFolder() {
         }
     }
     throw std::runtime_error("cannot make a temporary folder");
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(PathOf(path_), ignored);
-}
-
-std::string TemporaryFolder::Write(const std::string& name, const std::string& content) const {
-    const std::string path = *this / name;
-    std::ofstream file(PathOf(path), std::ios::binary | std::ios::trunc);
-    file << content;
-    if (!file) throw std::runtime_error("cannot write " + path);
-    return path;
-}
-
-std::string TemporaryFolder::Read(const std::string& name) const {
-    std::ifstream file(PathOf(*this / name), std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + name);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-std::vector<std::string> TemporaryFolder::Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(PathOf(path_))) {
-        names.push_back(Utf8Of(entry.path().filename()));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 }  // namespace velvarin::cli::test
