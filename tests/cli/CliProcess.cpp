@@ -71,12 +71,6 @@ void ResetSignalsInChild() {
 
 }  // namespace
 
-std::string FailureLines(const std::string& message, const std::string& hint) {
-    std::string lines = "velvarin-cli: " + message + "\n";
-    if (!hint.empty()) lines += "velvarin-cli: pista: " + hint + "\n";
-    return lines;
-}
-
 ProcessResult RunProcess(const Invocation& invocation) {
     Argv argv(invocation.program, invocation.args, invocation.environment);
     int in[2], out[2], err[2];

@@ -1,5 +1,6 @@
-// What the runners of CliProcess.h share on every system: a run from its
-// parts, and the temporary folder's files, named through PathOf/Utf8Of.
+// What the runners of CliProcess.h share on every system: the failure's
+// lines, a run from its parts, and the temporary folder's files, named
+// through PathOf/Utf8Of.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,12 @@
 #include "CliProcess.h"
 
 namespace velvarin::cli::test {
+
+std::string FailureLines(const std::string& message, const std::string& hint) {
+    std::string lines = "velvarin-cli: " + message + "\n";
+    if (!hint.empty()) lines += "velvarin-cli: pista: " + hint + "\n";
+    return lines;
+}
 
 ProcessResult RunCli(std::vector<std::string> args, std::string input, Environment environment) {
     Invocation invocation;

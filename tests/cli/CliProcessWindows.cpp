@@ -94,12 +94,6 @@ void ReadToEnd(HANDLE pipe, std::string& sink) {
 
 }  // namespace
 
-std::string FailureLines(const std::string& message, const std::string& hint) {
-    std::string lines = "velvarin-cli: " + message + "\n";
-    if (!hint.empty()) lines += "velvarin-cli: pista: " + hint + "\n";
-    return lines;
-}
-
 ProcessResult RunProcess(const Invocation& invocation) {
     if (invocation.umask || invocation.fileSizeLimit || !invocation.closed.empty()) {
         throw std::logic_error("umask, size limits and closed standard streams are POSIX's");
