@@ -13,18 +13,11 @@
 
 #include "CliProcess.h"
 #include "cipher/CipherPath.h"
+#include "cli/Utf16.h"
 
 namespace velvarin::cli::test {
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
-    return out;
-}
 
 void Check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(std::string(what) + ": error " + std::to_string(GetLastError()));
@@ -53,9 +46,10 @@ std::wstring Quoted(const std::wstring& argument) {
 std::wstring EnvironmentBlock(const Environment& environment) {
     std::map<std::wstring, std::wstring> variables;
     for (const char* inherited : {"SystemRoot", "SystemDrive", "TEMP", "TMP", "PATH", kCipherPathVariable}) {
-        if (const wchar_t* value = _wgetenv(Wide(inherited).c_str())) variables[Wide(inherited)] = value;
+        const std::wstring name = Utf8ToUtf16(inherited);
+        if (const wchar_t* value = _wgetenv(name.c_str())) variables[name] = value;
     }
-    for (const auto& [name, value] : environment) variables[Wide(name)] = Wide(value);
+    for (const auto& [name, value] : environment) variables[Utf8ToUtf16(name)] = Utf8ToUtf16(value);
     std::wstring block;
     for (const auto& [name, value] : variables) block += name + L"=" + value + L'\0';
     return block + L'\0';
@@ -103,8 +97,8 @@ ProcessResult RunProcess(const Invocation& invocation) {
     MakePipe(outRead, outWrite, 1);
     MakePipe(errRead, errWrite, 1);
 
-    std::wstring commandLine = Quoted(Wide(invocation.program));
-    for (const std::string& argument : invocation.args) commandLine += L" " + Quoted(Wide(argument));
+    std::wstring commandLine = Quoted(Utf8ToUtf16(invocation.program));
+    for (const std::string& argument : invocation.args) commandLine += L" " + Quoted(Utf8ToUtf16(argument));
     std::wstring environment = EnvironmentBlock(invocation.environment);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -115,7 +109,7 @@ ProcessResult RunProcess(const Invocation& invocation) {
     PROCESS_INFORMATION process{};
     // No console of its own: as with a program started by a script, there is
     // none to ask a key on.
-    Check(CreateProcessW(Wide(invocation.program).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+    Check(CreateProcessW(Utf8ToUtf16(invocation.program).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                          CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | DETACHED_PROCESS, environment.data(), nullptr,
                          &startup, &process) != 0,
           "CreateProcessW");
@@ -153,7 +147,7 @@ ProcessResult RunProcess(const Invocation& invocation) {
     return result;
 }
 
-std::filesystem::path PathOf(const std::string& utf8) { return std::filesystem::path(Wide(utf8)); }
+std::filesystem::path PathOf(const std::string& utf8) { return std::filesystem::path(Utf8ToUtf16(utf8)); }
 
 std::string Utf8Of(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
