@@ -16,10 +16,12 @@ trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm
 
 # Starts a server and waits until it answers a client; the display number it
 # writes may name a display whose socket another server (an Xwayland, say)
-# holds, so a server that does not answer is replaced by another.
+# holds, so a server that does not answer is replaced by another. -noreset:
+# by default the server resets when its last client leaves, and the program
+# under test, connecting just after the probe below left, could be refused.
 start_server() {
   : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/log" &
   server=$!
   for _ in $(seq 100); do
     grep -q . "$work/display" 2>/dev/null && break
