@@ -14,22 +14,33 @@ int Length(std::size_t size) {
     return static_cast<int>(size);
 }
 
+// The UTF-8 form of `text`, written where `storage(size)` says once the
+// size is known: a plain string or a secret one.
+template <typename Storage>
+void WriteUtf8(std::wstring_view text, Storage storage) {
+    if (text.empty()) return;
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), Length(text.size()), nullptr, 0, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), Length(text.size()), storage(static_cast<std::size_t>(size)), size,
+                        nullptr, nullptr);
+}
+
 }  // namespace
 
 std::string Utf16ToUtf8(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), Length(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), Length(text.size()), out.data(), size, nullptr, nullptr);
+    std::string out;
+    WriteUtf8(text, [&out](std::size_t size) {
+        out.resize(size);
+        return out.data();
+    });
     return out;
 }
 
 SecretBytes Utf16ToUtf8Secret(std::wstring_view text) {
     SecretBytes out;
-    if (text.empty()) return out;
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), Length(text.size()), nullptr, 0, nullptr, nullptr);
-    out.Resize(static_cast<std::size_t>(size));
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), Length(text.size()), out.Data(), size, nullptr, nullptr);
+    WriteUtf8(text, [&out](std::size_t size) {
+        out.Resize(size);
+        return out.Data();
+    });
     return out;
 }
 
