@@ -71,6 +71,10 @@ public:
     std::size_t Finish(std::uint8_t* out);
 
     bool Rejected() const { return state_ == State::Rejected; }
+    // Whether the text so far ends between two groups of four characters,
+    // with no "=" seen: where a decoder for the rest of the text can take
+    // over.
+    bool BetweenGroups() const { return state_ == State::Running && pending_ == 0 && fill_ == 0; }
     // Whether the text was Base64; false until Finish.
     bool Accepted() const { return state_ == State::Accepted; }
 

@@ -1,8 +1,9 @@
 // The two text operations, each in a single pass over the text: a chunk at a
 // time is enciphered and encoded (or decoded and deciphered) while it is in
-// the cache, straight into the result, which is sized once. The bytes and
-// errors are those of the step-by-step form: length header, EncryptStream
-// into a memory stream, Base64Encode over it (and backwards).
+// the cache, straight into the result, which is sized once. A long text is
+// shared out between two threads (Halves.h). The bytes and errors are those
+// of the step-by-step form: length header, EncryptStream into a memory
+// stream, Base64Encode over it (and backwards).
 #include "envelope/Envelope.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "envelope/Halves.h"
 #include "error/Error.h"
 #include "platform/LargeBuffers.h"
 #include "platform/Secret.h"
@@ -41,6 +43,13 @@ const TKey256& KeyBufferOf(std::string_view key, SecretArray<std::uint8_t, 32>& 
 }
 
 std::uint64_t RoundUpToBlock(std::uint64_t n) { return (n + 15) / 16 * 16; }
+
+// The plain bytes that a length header gives, behind which at most
+// `mostBody` bytes can follow: none for a header beyond that, which is
+// damaged.
+std::uint64_t PlainBytesOf(std::int32_t length, std::uint64_t mostBody) {
+    return length > 0 && static_cast<std::uint64_t>(length) <= mostBody ? static_cast<std::uint64_t>(length) : 0;
+}
 
 // The most bytes deciphered behind the header of a text that decodes to at
 // most `mostBytes` bytes (whole blocks, as they are deciphered).
@@ -118,6 +127,15 @@ constexpr std::size_t kPiece = 2 * kChunkBytes / kLineBytes * kLineCharsWithEnd;
 void Encrypt(std::string_view text, std::string_view key, std::string& result) {
     TextEncryptor encryptor(key, text.size());
     ResultWriter out(result, encryptor.EncryptedSize());
+    if (detail::WorthTwoThreads(text.size())) {
+        std::size_t size = encryptor.EncryptedSize();
+        char* const at = reinterpret_cast<char*>(out.Take(size));
+        if (detail::EncryptInHalves(text, key, encryptor, at, size)) {
+            out.Keep(size);
+            out.Finish();
+            return;
+        }
+    }
     encryptor.Feed(text);
     for (;;) {
         std::size_t room = kPiece;
@@ -131,9 +149,37 @@ void Encrypt(std::string_view text, std::string_view key, std::string& result) {
     out.Finish();
 }
 
+// The length header of an encrypted text, where its first line holds it.
+std::optional<std::int32_t> PeekLength(std::string_view text) {
+    Base64Decoder decoder(text.substr(0, kLineChars));
+    std::uint8_t bytes[kLineBytes];
+    std::size_t n = 0;
+    while (std::size_t more = decoder.Next(bytes + n, sizeof bytes - n)) n += more;
+    if (n < 4) return std::nullopt;
+    return GetLength(bytes);
+}
+
+// A long text in two halves side by side, when it has the text form's
+// layout; false when one thread must decrypt it.
+bool TryDecryptInHalves(std::string_view text, std::string_view key, std::string& result) {
+    if (!detail::WorthTwoThreads(text.size())) return false;
+    const std::optional<std::int32_t> length = PeekLength(text);
+    if (!length || !detail::MayDecryptInHalves(text.size(), *length)) return false;
+    WipeUnlessDone wipe(result);
+    ResultWriter out(result, static_cast<std::size_t>(*length));
+    std::size_t room = static_cast<std::size_t>(*length) + ResultWriter::kSlack;
+    std::uint8_t* const at = out.Take(room);
+    if (!detail::DecryptInHalves(text, key, *length, at, room)) return false;  // what it wrote is wiped
+    out.Keep(static_cast<std::size_t>(*length));
+    out.Finish();
+    wipe.Disarm();
+    return true;
+}
+
 // Decrypts `text` into `result`; returns the failed check when recovering.
 std::optional<TextFault> Decrypt(std::string_view text, std::string_view key, std::string& result,
                                  TextDecryptor::Mode mode) {
+    if (mode == TextDecryptor::Mode::Decrypt && TryDecryptInHalves(text, key, result)) return std::nullopt;
     const std::uint64_t mostBytes = Base64DecodedSizeBound(text.size());
     TextDecryptor decryptor(key, mostBytes, mode);
     decryptor.Feed(text);
@@ -146,7 +192,7 @@ std::optional<TextFault> Decrypt(std::string_view text, std::string_view key, st
     // Storage for the plain text only when the text could hold it at all; a
     // header beyond that is damaged and gets nothing. Recovering gives what
     // the text holds, whatever the header says.
-    std::size_t wanted = length > 0 && static_cast<std::uint64_t>(length) <= mostBody ? length : 0;
+    std::size_t wanted = PlainBytesOf(length, mostBody);
     if (mode == TextDecryptor::Mode::Recover) wanted = mostBody;
 
     WipeUnlessDone wipe(result);
@@ -202,6 +248,20 @@ TextKey::TextKey(std::string_view key, SecretArray<std::uint8_t, 32>&& buffer)
 TextEncryptor::TextEncryptor(std::string_view key, std::uint64_t length) : key_(key), length_(length) {
     if (length > static_cast<std::uint64_t>(kMaxPlainTextLength)) throw ETextTooLong(kMaxPlainTextLength);
     PutLength(stage_, static_cast<std::int32_t>(length));
+    staged_ = 4;
+}
+
+TextEncryptor::TextEncryptor(std::string_view key, std::uint64_t length, std::uint64_t from,
+                             const std::uint8_t* blockBefore)
+    : key_(key), length_(length), fed_(from) {
+    if (length > static_cast<std::uint64_t>(kMaxPlainTextLength)) throw ETextTooLong(kMaxPlainTextLength);
+    if (from % kLineBytes != 0 || from < kLineBytes || from > length) {
+        throw std::logic_error("TextEncryptor: a part must begin where a line of the encrypted text does");
+    }
+    // The header's 4 bytes put the line's start 4 bytes before `from`.
+    std::uint8_t enciphered[16];
+    EncryptBlocks(blockBefore, enciphered, 1, key_.Cipher());
+    std::memcpy(stage_, enciphered + 12, 4);
     staged_ = 4;
 }
 
@@ -286,7 +346,23 @@ std::size_t TextEncryptor::Finish(char* out) {
 TextDecryptor::TextDecryptor(std::string_view key, std::uint64_t mostBytes, Mode mode)
     : key_(key), mostBody_(MostBody(mostBytes)), mode_(mode) {}
 
+TextDecryptor::TextDecryptor(std::string_view key, std::uint64_t mostBytes, std::int32_t length, std::uint64_t from)
+    : TextDecryptor(key, mostBytes, Mode::Decrypt) {
+    PutLength(header_, length);
+    headerBytes_ = 4;
+    wanted_ = PlainBytesOf(length, mostBody_);
+    if (from % 16 != 0 || from >= wanted_) {
+        throw std::logic_error("TextDecryptor: a part must begin at a block short of the length");
+    }
+    given_ = from;
+    body_ = from;
+}
+
 TextDecryptor::~TextDecryptor() = default;
+
+bool TextDecryptor::EndsAt(std::uint64_t bodyBytes) const {
+    return headerBytes_ == 4 && body_ == bodyBytes && given_ == bodyBytes && staged_ == 0 && decoder_.BetweenGroups();
+}
 
 void TextDecryptor::Feed(std::string_view piece) { decoder_.Feed(piece); }
 
@@ -308,7 +384,7 @@ void TextDecryptor::Take(std::uint8_t* bytes, std::size_t count) {
             // Deciphered only up to the length, and only when the text can
             // hold that much at all.
             const std::int32_t length = GetLength(header_);
-            wanted_ = length > 0 && static_cast<std::uint64_t>(length) <= mostBody_ ? length : 0;
+            wanted_ = std::min(PlainBytesOf(length, mostBody_), stopAt_);
         }
     }
     staged_ += count;

@@ -94,6 +94,12 @@ public:
     // `length` is the whole plain text's; more than the length header can
     // describe throws ETextTooLong.
     TextEncryptor(std::string_view key, std::uint64_t length);
+    // Encrypts only the plain text from byte `from` on, a multiple of 48
+    // (at least 48, at most `length`): its text is the encrypted text from
+    // line from / 48 on, and the pieces fed are those from `from` on.
+    // `blockBefore` is the 16 plain bytes before `from`: the part's first
+    // line begins with the end of their block, behind the length header.
+    TextEncryptor(std::string_view key, std::uint64_t length, std::uint64_t from, const std::uint8_t* blockBefore);
     ~TextEncryptor();
     TextEncryptor(const TextEncryptor&) = delete;
     TextEncryptor& operator=(const TextEncryptor&) = delete;
@@ -160,7 +166,22 @@ public:
     // can decode to (Base64DecodedSizeBound of its size): a length header
     // beyond it is damaged, and no more than the text holds is deciphered.
     explicit TextDecryptor(std::string_view key, std::uint64_t mostBytes = UINT64_MAX, Mode mode = Mode::Decrypt);
+    // Decrypts only the rest of a text whose length header is `length`,
+    // from its `from`-th byte behind the header on (a multiple of 16, short
+    // of the length): the pieces fed are the text from where `from` + 4
+    // bytes are decoded, and what Next gives is the plain text from byte
+    // `from` on. Finish checks the whole text, as it would have.
+    TextDecryptor(std::string_view key, std::uint64_t mostBytes, std::int32_t length, std::uint64_t from);
     ~TextDecryptor();
+
+    // For the first part of a text decrypted in parts: gives no more than
+    // the first `bodyBytes` bytes of plain text. Finish is not called then.
+    void StopAt(std::uint64_t bodyBytes) { stopAt_ = bodyBytes; }
+
+    // Whether what was fed decoded to the length header and exactly
+    // `bodyBytes` more bytes, all given out, and ends between two groups of
+    // Base64: where a decryptor for the rest, from `bodyBytes` on, takes over.
+    bool EndsAt(std::uint64_t bodyBytes) const;
     TextDecryptor(const TextDecryptor&) = delete;
     TextDecryptor& operator=(const TextDecryptor&) = delete;
 
@@ -197,6 +218,7 @@ private:
     std::uint8_t header_[4] = {};
     int headerBytes_ = 0;
     std::uint64_t wanted_ = 0;  // plain bytes to give out, once the header is known
+    std::uint64_t stopAt_ = UINT64_MAX;
     std::uint64_t given_ = 0;
     std::uint64_t body_ = 0;    // bytes decoded behind the header
     std::size_t staged_ = 0;    // decoded bytes waiting to be deciphered

@@ -139,6 +139,56 @@ TEST(TextStreams, AHeaderPastWhatTheTextCanHoldDeciphersNothing) {
     EXPECT_THROW(DecryptInPieces(body, "k", rng), EDamagedText);  // without the size: deciphered, then refused
 }
 
+// Long texts, which the text operations share out between two threads,
+// give what one thread gives piece by piece: the same encrypted texts, and
+// the same plain texts and errors whatever is wrong with the encrypted text
+// and wherever, its layout included.
+TEST(TextStreams, LongTextsGiveWhatOneThreadGives) {
+    std::mt19937 rng(5);
+    constexpr std::size_t kLong = std::size_t{4} << 20;
+    for (std::size_t extra : {0, 1, 17, 32, 47}) {
+        const std::string text = RandomString(kLong + extra, static_cast<std::uint32_t>(extra));
+        const std::string encrypted = CifrarCadena(text, "k");
+        ASSERT_TRUE(encrypted == EncryptInPieces(text, "k", rng)) << extra;
+        ASSERT_TRUE(DescifrarCadena(encrypted, "k") == text) << extra;
+    }
+
+    const std::string encrypted = CifrarCadena(RandomString(kLong + 33, 6), "k");
+    const std::size_t middle = encrypted.size() / 2;
+    const std::string bytes = test::Decode(encrypted).value();
+    struct Case {
+        std::string what, text, key = "k";
+    };
+    std::vector<Case> cases = {
+        {"as encrypted", encrypted},
+        {"with a wrong key", encrypted, "otra clave"},
+        {"a length header one more", test::Text(test::Header(kLong + 34) + bytes.substr(4))},
+        {"a length header a block short", test::Text(test::Header(kLong + 17) + bytes.substr(4))},
+        {"its last line cut off", encrypted.substr(0, encrypted.size() - 30)},
+    };
+    for (std::size_t at : {std::size_t{1000}, middle - 40, middle, middle + 40, encrypted.size() - 1000}) {
+        for (char c : {'*', '=', 'A'}) {
+            Case broken{std::string("'") + c + "' at " + std::to_string(at), encrypted};
+            broken.text[at] = c;
+            cases.push_back(broken);
+        }
+    }
+    // A line end taken from the start and put back nearer the middle: the
+    // size is as before, the layout is not.
+    for (long shift : {-200L, -70L, -2L, 0L, 2L, 30L, 48L, 50L, 70L, 200L}) {
+        Case moved{"a line end moved to the middle " + std::to_string(shift), encrypted};
+        moved.text.erase(66 * 10 + 64, 2);
+        moved.text.insert(middle + shift, "\r\n");
+        cases.push_back(moved);
+    }
+    for (const Case& c : cases) {
+        std::string got = "lo que hab\xED" "a", wanted;
+        const std::string error = ErrorOf([&] { DescifrarCadena(c.text, c.key, got); });
+        ASSERT_EQ(error, ErrorOf([&] { wanted = DecryptInPieces(c.text, c.key, rng); })) << c.what;
+        ASSERT_TRUE(got == wanted) << c.what;  // on an error, both are empty
+    }
+}
+
 TEST(TextStreams, EncryptorHoldsToTheLengthGiven) {
     EXPECT_THROW(TextEncryptor("k", std::uint64_t{1} << 31), ETextTooLong);
     for (const char* fed : {"abc", "abcde"}) {
