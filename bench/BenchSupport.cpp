@@ -69,6 +69,8 @@ benchmark::internal::Benchmark* Register(const std::string& name, std::size_t by
         state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     });
     b->Unit(bytes >= (std::size_t{1} << 20) ? benchmark::kMillisecond : benchmark::kMicrosecond)->UseRealTime();
+    // Every thread's time: the text operations give long texts a second one.
+    b->MeasureProcessCPUTime();
     return b;
 }
 
