@@ -106,7 +106,9 @@ public:
 
     // Real time counts whatever else the machine runs; CPU time counts only
     // this process's own work (page faults included), which makes it the
-    // steadier measure on a shared machine. Both are shown.
+    // steadier measure on a shared machine. Both are shown. Where the work
+    // runs on two threads, only real time tells how long it takes, and CPU
+    // time what it costs.
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nRatios of medians (ours / anchor), in this run:\n");
@@ -120,6 +122,7 @@ public:
                 std::printf("   goal <= %.2f: %s", r.goal,
                             cpu <= r.goal && real <= r.goal ? "met"
                             : cpu <= r.goal                 ? "met in CPU time"
+                            : real <= r.goal                ? "met in real time"
                                                             : "NOT MET");
             }
             std::printf("\n");
