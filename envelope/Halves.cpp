@@ -11,8 +11,9 @@ namespace velvarin::detail {
 
 namespace {
 
-// The shortest text worth a second thread: starting one costs some tens of
-// microseconds, little beside the time it saves from here on.
+// The shortest text worth a second thread. Starting one took about 0.1 ms
+// where this was measured, as long as one thread takes over 1 to 2 MiB;
+// from 2 MiB on the two threads were ahead, from 4 MiB clearly.
 constexpr std::size_t kTwoThreadsFrom = std::size_t{4} << 20;
 
 // Runs `second` on a new thread while `first` runs on this one. False, with
