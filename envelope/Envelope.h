@@ -174,8 +174,9 @@ public:
     TextDecryptor(std::string_view key, std::uint64_t mostBytes, std::int32_t length, std::uint64_t from);
     ~TextDecryptor();
 
-    // For the first part of a text decrypted in parts: gives no more than
-    // the first `bodyBytes` bytes of plain text. Finish is not called then.
+    // For the first part of a text decrypted in parts, before anything is
+    // fed: gives no more than the first `bodyBytes` bytes of plain text.
+    // Finish is not called then.
     void StopAt(std::uint64_t bodyBytes) { stopAt_ = bodyBytes; }
 
     // Whether what was fed decoded to the length header and exactly
