@@ -126,9 +126,9 @@ constexpr std::size_t kPiece = 2 * kChunkBytes / kLineBytes * kLineCharsWithEnd;
 
 void Encrypt(std::string_view text, std::string_view key, std::string& result) {
     TextEncryptor encryptor(key, text.size());
-    ResultWriter out(result, encryptor.EncryptedSize());
+    std::size_t size = encryptor.EncryptedSize();
+    ResultWriter out(result, size);
     if (detail::WorthTwoThreads(text.size())) {
-        std::size_t size = encryptor.EncryptedSize();
         char* const at = reinterpret_cast<char*>(out.Take(size));
         if (detail::EncryptInHalves(text, key, encryptor, at, size)) {
             out.Keep(size);
@@ -159,12 +159,12 @@ std::optional<std::int32_t> PeekLength(std::string_view text) {
     return GetLength(bytes);
 }
 
-// A long text in two halves side by side, when it has the text form's
-// layout; false when one thread must decrypt it.
+// A long text in two halves side by side, when it is as long as the text
+// form of its length header; false when one thread must decrypt it.
 bool TryDecryptInHalves(std::string_view text, std::string_view key, std::string& result) {
     if (!detail::WorthTwoThreads(text.size())) return false;
     const std::optional<std::int32_t> length = PeekLength(text);
-    if (!length || !detail::MayDecryptInHalves(text.size(), *length)) return false;
+    if (!length || *length <= 0 || text.size() != Base64EncodedSize(4 + RoundUpToBlock(*length))) return false;
     WipeUnlessDone wipe(result);
     ResultWriter out(result, static_cast<std::size_t>(*length));
     std::size_t room = static_cast<std::size_t>(*length) + ResultWriter::kSlack;

@@ -83,12 +83,6 @@ bool EncryptInHalves(std::string_view text, std::string_view key, TextEncryptor&
     return true;
 }
 
-bool MayDecryptInHalves(std::size_t size, std::int32_t length) {
-    if (length <= 0 || !WorthTwoThreads(size)) return false;
-    const std::uint64_t body = (static_cast<std::uint64_t>(length) + 15) / 16 * 16;
-    return size == Base64EncodedSize(4 + body);
-}
-
 bool DecryptInHalves(std::string_view text, std::string_view key, std::int32_t length, std::uint8_t* out,
                      std::size_t room) {
     // The halves meet after the first `lines` lines and 48 characters of

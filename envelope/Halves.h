@@ -23,12 +23,8 @@ bool WorthTwoThreads(std::size_t size);
 // had.
 bool EncryptInHalves(std::string_view text, std::string_view key, TextEncryptor& whole, char* out, std::size_t size);
 
-// Whether an encrypted text of `size` characters whose length header is
-// `length` is one that DecryptInHalves may take: as long as the text form
-// of such a header would be.
-bool MayDecryptInHalves(std::size_t size, std::int32_t length);
-
-// Decrypts `text`, whose length header is `length`, into `out` (room for
+// Decrypts `text`, whose length header is `length` > 0 and which is as long
+// as that header's text form, into `out` (room for
 // `room` >= length + 64 bytes). The halves meet where the text form's lines
 // would have them; that guess is checked, and where the text is laid out
 // otherwise it returns false, what it wrote to be wiped, for one thread to

@@ -177,7 +177,7 @@ TEST(TextStreams, LongTextsGiveWhatOneThreadGives) {
     // size is as before, the layout is not.
     for (long shift : {-200L, -70L, -2L, 0L, 2L, 30L, 48L, 50L, 70L, 200L}) {
         Case moved{"a line end moved to the middle " + std::to_string(shift), encrypted};
-        moved.text.erase(66 * 10 + 64, 2);
+        moved.text.erase(kLineCharsWithEnd * 10 + kLineChars, 2);
         moved.text.insert(middle + shift, "\r\n");
         cases.push_back(moved);
     }
