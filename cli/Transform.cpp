@@ -186,11 +186,12 @@ private:
 
 void DecryptFile(const Options& options, Input& input, Output& output, std::string_view key, Notices& notices) {
     const std::uint64_t mostBytes = Base64DecodedSizeBound(input.Size());
+    const TextKey textKey(key);
     SecretBytes plain(kFilePieceBytes);
     if (!output.DiscardsOnFailure()) {
         // A first pass finds any fault before the output sees a byte; with
         // --forzar, any that leaves nothing to decipher.
-        TextDecryptor checker(key, mostBytes, TextDecryptor::Mode::Check);
+        TextDecryptor checker(textKey, mostBytes, TextDecryptor::Mode::Check);
         Pieces pieces(input, NoCut);
         for (std::string_view piece; !(piece = pieces.Next()).empty();) {
             checker.Feed(piece);
@@ -205,7 +206,7 @@ void DecryptFile(const Options& options, Input& input, Output& output, std::stri
         input.Rewind();
     }
 
-    TextDecryptor decryptor(key, mostBytes, options.force ? TextDecryptor::Mode::Recover : TextDecryptor::Mode::Decrypt);
+    TextDecryptor decryptor(textKey, mostBytes, options.force ? TextDecryptor::Mode::Recover : TextDecryptor::Mode::Decrypt);
     PlainWriter writer(options.mode, output);
     Pieces pieces(input, NoCut);
     for (std::string_view piece; !(piece = pieces.Next()).empty();) {

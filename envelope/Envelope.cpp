@@ -42,6 +42,12 @@ const TKey256& KeyBufferOf(std::string_view key, SecretArray<std::uint8_t, 32>& 
     return buffer.Get();
 }
 
+// A whole plain text's length, which the length header must be able to hold.
+std::uint64_t DescribableLength(std::uint64_t length) {
+    if (length > static_cast<std::uint64_t>(kMaxPlainTextLength)) throw ETextTooLong(kMaxPlainTextLength);
+    return length;
+}
+
 std::uint64_t RoundUpToBlock(std::uint64_t n) { return (n + 15) / 16 * 16; }
 
 // The plain bytes that a length header gives, behind which at most
@@ -125,12 +131,13 @@ private:
 constexpr std::size_t kPiece = 2 * kChunkBytes / kLineBytes * kLineCharsWithEnd;
 
 void Encrypt(std::string_view text, std::string_view key, std::string& result) {
-    TextEncryptor encryptor(key, text.size());
+    const TextKey textKey(key);
+    TextEncryptor encryptor(textKey, text.size());
     std::size_t size = encryptor.EncryptedSize();
     ResultWriter out(result, size);
     if (detail::WorthTwoThreads(text.size())) {
         char* const at = reinterpret_cast<char*>(out.Take(size));
-        if (detail::EncryptInHalves(text, key, encryptor, at, size)) {
+        if (detail::EncryptInHalves(text, textKey, encryptor, at, size)) {
             out.Keep(size);
             out.Finish();
             return;
@@ -161,7 +168,7 @@ std::optional<std::int32_t> PeekLength(std::string_view text) {
 
 // A long text in two halves side by side, when it is as long as the text
 // form of its length header; false when one thread must decrypt it.
-bool TryDecryptInHalves(std::string_view text, std::string_view key, std::string& result) {
+bool TryDecryptInHalves(std::string_view text, const TextKey& key, std::string& result) {
     if (!detail::WorthTwoThreads(text.size())) return false;
     const std::optional<std::int32_t> length = PeekLength(text);
     if (!length || *length <= 0 || text.size() != Base64EncodedSize(4 + RoundUpToBlock(*length))) return false;
@@ -179,9 +186,10 @@ bool TryDecryptInHalves(std::string_view text, std::string_view key, std::string
 // Decrypts `text` into `result`; returns the failed check when recovering.
 std::optional<TextFault> Decrypt(std::string_view text, std::string_view key, std::string& result,
                                  TextDecryptor::Mode mode) {
-    if (mode == TextDecryptor::Mode::Decrypt && TryDecryptInHalves(text, key, result)) return std::nullopt;
+    const TextKey textKey(key);
+    if (mode == TextDecryptor::Mode::Decrypt && TryDecryptInHalves(text, textKey, result)) return std::nullopt;
     const std::uint64_t mostBytes = Base64DecodedSizeBound(text.size());
-    TextDecryptor decryptor(key, mostBytes, mode);
+    TextDecryptor decryptor(textKey, mostBytes, mode);
     decryptor.Feed(text);
     // The first block or so, to learn the length header before the result
     // is given any storage.
@@ -245,22 +253,27 @@ TextKey::TextKey(std::string_view key, SecretArray<std::uint8_t, 32>&& buffer)
 
 // --- Encryption ---
 
-TextEncryptor::TextEncryptor(std::string_view key, std::uint64_t length) : key_(key), length_(length) {
-    if (length > static_cast<std::uint64_t>(kMaxPlainTextLength)) throw ETextTooLong(kMaxPlainTextLength);
+TextEncryptor::TextEncryptor(std::string_view key, std::uint64_t length)
+    : ownKey_(std::in_place, key), cipher_(ownKey_->Cipher()), length_(DescribableLength(length)) {
     PutLength(stage_, static_cast<std::int32_t>(length));
     staged_ = 4;
 }
 
-TextEncryptor::TextEncryptor(std::string_view key, std::uint64_t length, std::uint64_t from,
+TextEncryptor::TextEncryptor(const TextKey& key, std::uint64_t length)
+    : cipher_(key.Cipher()), length_(DescribableLength(length)) {
+    PutLength(stage_, static_cast<std::int32_t>(length));
+    staged_ = 4;
+}
+
+TextEncryptor::TextEncryptor(const TextKey& key, std::uint64_t length, std::uint64_t from,
                              const std::uint8_t* blockBefore)
-    : key_(key), length_(length), fed_(from) {
-    if (length > static_cast<std::uint64_t>(kMaxPlainTextLength)) throw ETextTooLong(kMaxPlainTextLength);
+    : cipher_(key.Cipher()), length_(DescribableLength(length)), fed_(from) {
     if (from % kLineBytes != 0 || from < kLineBytes || from > length) {
         throw std::logic_error("TextEncryptor: a part must begin where a line of the encrypted text does");
     }
     // The header's 4 bytes put the line's start 4 bytes before `from`.
     std::uint8_t enciphered[16];
-    EncryptBlocks(blockBefore, enciphered, 1, key_.Cipher());
+    EncryptBlocks(blockBefore, enciphered, 1, cipher_);
     std::memcpy(stage_, enciphered + 12, 4);
     staged_ = 4;
 }
@@ -286,13 +299,13 @@ bool TextEncryptor::Encipher() {
         next_ += take;
         partial_ += take;
         if (partial_ < 16) return false;
-        EncryptBlocks(block_.Data(), stage_ + staged_, 1, key_.Cipher());
+        EncryptBlocks(block_.Data(), stage_ + staged_, 1, cipher_);
         Wipe(block_.Data(), block_.Size());
         staged_ += 16;
         partial_ = 0;
     }
     const std::size_t blocks = std::min<std::size_t>((end_ - next_) / 16, kChunkBytes / 16);
-    EncryptBlocks(next_, stage_ + staged_, blocks, key_.Cipher());
+    EncryptBlocks(next_, stage_ + staged_, blocks, cipher_);
     next_ += 16 * blocks;
     staged_ += 16 * blocks;
     if (end_ > next_ && end_ - next_ < 16) {  // the rest waits for the next piece, or for the zero fill
@@ -330,7 +343,7 @@ std::size_t TextEncryptor::Finish(char* out) {
     if (fed_ != length_) throw std::logic_error("TextEncryptor: the pieces do not come to the length given");
     if (partial_ > 0) {  // the last block, filled up with zeros
         std::memset(block_.Data() + partial_, 0, 16 - partial_);
-        EncryptBlocks(block_.Data(), stage_ + staged_, 1, key_.Cipher());
+        EncryptBlocks(block_.Data(), stage_ + staged_, 1, cipher_);
         Wipe(block_.Data(), block_.Size());
         staged_ += 16;
         partial_ = 0;
@@ -344,9 +357,12 @@ std::size_t TextEncryptor::Finish(char* out) {
 // --- Decryption ---
 
 TextDecryptor::TextDecryptor(std::string_view key, std::uint64_t mostBytes, Mode mode)
-    : key_(key), mostBody_(MostBody(mostBytes)), mode_(mode) {}
+    : ownKey_(std::in_place, key), cipher_(ownKey_->Cipher()), mostBody_(MostBody(mostBytes)), mode_(mode) {}
 
-TextDecryptor::TextDecryptor(std::string_view key, std::uint64_t mostBytes, std::int32_t length, std::uint64_t from)
+TextDecryptor::TextDecryptor(const TextKey& key, std::uint64_t mostBytes, Mode mode)
+    : cipher_(key.Cipher()), mostBody_(MostBody(mostBytes)), mode_(mode) {}
+
+TextDecryptor::TextDecryptor(const TextKey& key, std::uint64_t mostBytes, std::int32_t length, std::uint64_t from)
     : TextDecryptor(key, mostBytes, Mode::Decrypt) {
     PutLength(header_, length);
     headerBytes_ = 4;
@@ -403,12 +419,12 @@ std::size_t TextDecryptor::Decipher(std::uint8_t* out) {
         const bool give = mode_ == Mode::Decrypt;
         const std::uint64_t need = wanted_ - given_;
         const std::size_t whole = static_cast<std::size_t>(std::min<std::uint64_t>(blocks, need / 16));
-        if (give) DecryptBlocks(stage_, out, whole, key_.Cipher());
+        if (give) DecryptBlocks(stage_, out, whole, cipher_);
         std::size_t done = 16 * whole;
         const std::size_t rest = static_cast<std::size_t>(std::min<std::uint64_t>(need - done, 16));
         if (whole < blocks && rest > 0) {  // the block the length ends in: its first bytes, and its fill
             SecretArray<std::uint8_t, 16> last;
-            DecryptBlocks(stage_ + done, last.Data(), 1, key_.Cipher());
+            DecryptBlocks(stage_ + done, last.Data(), 1, cipher_);
             fillIsZero_ = IsZero(last.Data() + rest, 16 - rest);
             if (give) std::memcpy(out + done, last.Data(), rest);
             done += rest;
@@ -429,9 +445,9 @@ std::size_t TextDecryptor::Decipher(std::uint8_t* out) {
 std::size_t TextDecryptor::DecipherHoldingLast(std::uint8_t* out, std::size_t blocks) {
     if (blocks == 0) return 0;
     std::size_t written = GiveHeld(out);
-    DecryptBlocks(stage_, out + written, blocks - 1, key_.Cipher());
+    DecryptBlocks(stage_, out + written, blocks - 1, cipher_);
     written += 16 * (blocks - 1);
-    DecryptBlocks(stage_ + 16 * (blocks - 1), held_.Data(), 1, key_.Cipher());
+    DecryptBlocks(stage_ + 16 * (blocks - 1), held_.Data(), 1, cipher_);
     holding_ = true;
     given_ += written;
     return written;

@@ -66,7 +66,8 @@ std::optional<TextFault> RecoverPlainText(std::string_view text, std::string_vie
 
 // The cipher keyed by a key text: the key buffer holds the text's first 32
 // bytes, zeros after a shorter one. Its schedule is made once, on the path in
-// use, and wiped when it goes.
+// use, and wiped when it goes. The encryptors and decryptors below that are
+// given a TextKey use its schedule, from any thread; it must outlive them.
 class TextKey {
 public:
     explicit TextKey(std::string_view key);
@@ -94,12 +95,13 @@ public:
     // `length` is the whole plain text's; more than the length header can
     // describe throws ETextTooLong.
     TextEncryptor(std::string_view key, std::uint64_t length);
+    TextEncryptor(const TextKey& key, std::uint64_t length);
     // Encrypts only the plain text from byte `from` on, a multiple of 48
     // (at least 48, at most `length`): its text is the encrypted text from
     // line from / 48 on, and the pieces fed are those from `from` on.
     // `blockBefore` is the 16 plain bytes before `from`: the part's first
     // line begins with the end of their block, behind the length header.
-    TextEncryptor(std::string_view key, std::uint64_t length, std::uint64_t from, const std::uint8_t* blockBefore);
+    TextEncryptor(const TextKey& key, std::uint64_t length, std::uint64_t from, const std::uint8_t* blockBefore);
     ~TextEncryptor();
     TextEncryptor(const TextEncryptor&) = delete;
     TextEncryptor& operator=(const TextEncryptor&) = delete;
@@ -123,7 +125,8 @@ public:
 private:
     bool Encipher();
 
-    TextKey key_;
+    std::optional<TextKey> ownKey_;  // when given the key text
+    const KeyedCipher& cipher_;
     std::uint64_t length_;
     std::uint64_t fed_ = 0;
     const std::uint8_t* next_ = nullptr;
@@ -166,12 +169,13 @@ public:
     // can decode to (Base64DecodedSizeBound of its size): a length header
     // beyond it is damaged, and no more than the text holds is deciphered.
     explicit TextDecryptor(std::string_view key, std::uint64_t mostBytes = UINT64_MAX, Mode mode = Mode::Decrypt);
+    explicit TextDecryptor(const TextKey& key, std::uint64_t mostBytes = UINT64_MAX, Mode mode = Mode::Decrypt);
     // Decrypts only the rest of a text whose length header is `length`,
     // from its `from`-th byte behind the header on (a multiple of 16, short
     // of the length): the pieces fed are the text from where `from` + 4
     // bytes are decoded, and what Next gives is the plain text from byte
     // `from` on. Finish checks the whole text, as it would have.
-    TextDecryptor(std::string_view key, std::uint64_t mostBytes, std::int32_t length, std::uint64_t from);
+    TextDecryptor(const TextKey& key, std::uint64_t mostBytes, std::int32_t length, std::uint64_t from);
     ~TextDecryptor();
 
     // For the first part of a text decrypted in parts, before anything is
@@ -212,7 +216,8 @@ private:
     std::size_t DecipherHoldingLast(std::uint8_t* out, std::size_t blocks);
     std::size_t GiveHeld(std::uint8_t* out);
 
-    TextKey key_;
+    std::optional<TextKey> ownKey_;  // when given the key text
+    const KeyedCipher& cipher_;
     Base64Decoder decoder_;
     std::uint64_t mostBody_;
     Mode mode_;

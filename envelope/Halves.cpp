@@ -58,7 +58,7 @@ bool WorthTwoThreads(std::size_t size) {
     return secondCore && size >= kTwoThreadsFrom;
 }
 
-bool EncryptInHalves(std::string_view text, std::string_view key, TextEncryptor& whole, char* out, std::size_t size) {
+bool EncryptInHalves(std::string_view text, const TextKey& key, TextEncryptor& whole, char* out, std::size_t size) {
     // The halves meet where a line of the encrypted text begins.
     const std::size_t lines = text.size() / kLineBytes / 2;
     const std::size_t from = lines * kLineBytes;
@@ -83,7 +83,7 @@ bool EncryptInHalves(std::string_view text, std::string_view key, TextEncryptor&
     return true;
 }
 
-bool DecryptInHalves(std::string_view text, std::string_view key, std::int32_t length, std::uint8_t* out,
+bool DecryptInHalves(std::string_view text, const TextKey& key, std::int32_t length, std::uint8_t* out,
                      std::size_t room) {
     // The halves meet after the first `lines` lines and 48 characters of
     // the next: 48m + 36 decoded bytes, a whole number of Base64 groups and,

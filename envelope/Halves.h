@@ -18,10 +18,10 @@ namespace velvarin::detail {
 bool WorthTwoThreads(std::size_t size);
 
 // Encrypts `text` into `out`, which has room for exactly the encrypted
-// text's `size` characters; `whole` is the encryptor of the whole text,
-// nothing fed yet. False, with nothing done, when no second thread can be
-// had.
-bool EncryptInHalves(std::string_view text, std::string_view key, TextEncryptor& whole, char* out, std::size_t size);
+// text's `size` characters; `whole` is the encryptor of the whole text under
+// `key`, nothing fed yet. Both threads use the one schedule of `key`. False,
+// with nothing done, when no second thread can be had.
+bool EncryptInHalves(std::string_view text, const TextKey& key, TextEncryptor& whole, char* out, std::size_t size);
 
 // Decrypts `text`, whose length header is `length` > 0 and which is as long
 // as that header's text form, into `out` (room for
@@ -29,7 +29,7 @@ bool EncryptInHalves(std::string_view text, std::string_view key, TextEncryptor&
 // would have them; that guess is checked, and where the text is laid out
 // otherwise it returns false, what it wrote to be wiped, for one thread to
 // decrypt the text instead. Throws what decrypting the text throws.
-bool DecryptInHalves(std::string_view text, std::string_view key, std::int32_t length, std::uint8_t* out,
+bool DecryptInHalves(std::string_view text, const TextKey& key, std::int32_t length, std::uint8_t* out,
                      std::size_t room);
 
 }  // namespace velvarin::detail
