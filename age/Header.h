@@ -47,7 +47,7 @@ private:
     std::size_t searched_ = 0;                     // where that line's end is still to be looked for
 };
 
-// Parses a header's whole text (as HeaderEnd finds it); throws
+// Parses a header's whole text (as HeaderScanner::End finds it); throws
 // EDamaged(Header) where it departs from the grammar. The header points into
 // `text`.
 Header ParseHeader(std::string_view text);

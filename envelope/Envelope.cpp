@@ -112,10 +112,7 @@ class WipeUnlessDone {
 public:
     explicit WipeUnlessDone(std::string& s) : s_(s) {}
     ~WipeUnlessDone() {
-        if (armed_) {
-            Wipe(s_.data(), s_.size());
-            s_.clear();
-        }
+        if (armed_) Wipe(s_);
     }
     WipeUnlessDone(const WipeUnlessDone&) = delete;
     WipeUnlessDone& operator=(const WipeUnlessDone&) = delete;
