@@ -456,8 +456,7 @@ void Decrypt(std::string_view text, std::string_view passphrase, std::string& re
         decryptor.Finish();
         drain();
     } catch (...) {
-        Wipe(result.data(), result.size());
-        result.clear();
+        Wipe(result);
         throw;
     }
 }

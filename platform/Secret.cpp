@@ -25,8 +25,7 @@ SecretBytes::SecretBytes(std::string_view bytes) { Append(bytes.data(), bytes.si
 
 SecretBytes::SecretBytes(std::string&& bytes) {
     Append(bytes.data(), bytes.size());
-    Wipe(bytes.data(), bytes.size());
-    bytes.clear();
+    Wipe(bytes);
 }
 
 SecretBytes::~SecretBytes() { Release(); }
