@@ -1,25 +1,10 @@
 #include "age/Base64.h"
 
 #include <algorithm>
-#include <array>
+
+#include "codec/Base64.h"
 
 namespace velvarin::age {
-
-namespace {
-
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-constexpr std::array<std::int8_t, 256> MakeValues() {
-    std::array<std::int8_t, 256> values{};
-    values.fill(-1);
-    for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
-    return values;
-}
-constexpr std::array<std::int8_t, 256> kValues = MakeValues();
-
-int ValueOf(char c) { return kValues[static_cast<unsigned char>(c)]; }
-
-}  // namespace
 
 void AppendBase64(std::span<const std::uint8_t> bytes, Filling filling, std::string& out) {
     const std::size_t rest = bytes.size() % 3;
@@ -30,17 +15,17 @@ void AppendBase64(std::span<const std::uint8_t> bytes, Filling filling, std::str
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const std::uint32_t v = std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
-        *at++ = kAlphabet[v >> 18];
-        *at++ = kAlphabet[(v >> 12) & 63];
-        *at++ = kAlphabet[(v >> 6) & 63];
-        *at++ = kAlphabet[v & 63];
+        *at++ = kBase64Alphabet[v >> 18];
+        *at++ = kBase64Alphabet[(v >> 12) & 63];
+        *at++ = kBase64Alphabet[(v >> 6) & 63];
+        *at++ = kBase64Alphabet[v & 63];
     }
     if (rest == 0) return;
     std::uint32_t v = std::uint32_t{bytes[i]} << 16;
     if (rest == 2) v |= std::uint32_t{bytes[i + 1]} << 8;
-    *at++ = kAlphabet[v >> 18];
-    *at++ = kAlphabet[(v >> 12) & 63];
-    if (rest == 2) *at++ = kAlphabet[(v >> 6) & 63];
+    *at++ = kBase64Alphabet[v >> 18];
+    *at++ = kBase64Alphabet[(v >> 12) & 63];
+    if (rest == 2) *at++ = kBase64Alphabet[(v >> 6) & 63];
     if (filling == Filling::Padded) std::fill(at, out.data() + out.size(), '=');
 }
 
@@ -59,7 +44,7 @@ std::optional<std::size_t> DecodeBase64(std::string_view text, Filling filling, 
     std::uint8_t* at = out;
     std::size_t i = 0;
     for (; i + 4 <= text.size(); i += 4) {
-        const int a = ValueOf(text[i]), b = ValueOf(text[i + 1]), c = ValueOf(text[i + 2]), d = ValueOf(text[i + 3]);
+        const int a = Base64Value(text[i]), b = Base64Value(text[i + 1]), c = Base64Value(text[i + 2]), d = Base64Value(text[i + 3]);
         if ((a | b | c | d) < 0) return std::nullopt;
         const std::uint32_t v = std::uint32_t(a) << 18 | std::uint32_t(b) << 12 | std::uint32_t(c) << 6 | std::uint32_t(d);
         *at++ = static_cast<std::uint8_t>(v >> 16);
@@ -67,7 +52,7 @@ std::optional<std::size_t> DecodeBase64(std::string_view text, Filling filling, 
         *at++ = static_cast<std::uint8_t>(v);
     }
     if (rest != 0) {
-        const int a = ValueOf(text[i]), b = ValueOf(text[i + 1]), c = rest == 3 ? ValueOf(text[i + 2]) : 0;
+        const int a = Base64Value(text[i]), b = Base64Value(text[i + 1]), c = rest == 3 ? Base64Value(text[i + 2]) : 0;
         if ((a | b | c) < 0) return std::nullopt;
         const std::uint32_t v = std::uint32_t(a) << 18 | std::uint32_t(b) << 12 | std::uint32_t(c) << 6;
         // Bits past the last byte must be zero: one text for each byte string.

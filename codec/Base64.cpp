@@ -17,8 +17,6 @@ namespace velvarin {
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 enum : std::int8_t { kInvalid = -1, kSpace = -2, kFill = -3 };
 
 struct DecodeTable {
@@ -27,8 +25,7 @@ struct DecodeTable {
 
 constexpr DecodeTable MakeDecodeTable() {
     DecodeTable t{};
-    for (auto& v : t.value) v = kInvalid;
-    for (int i = 0; i < 64; ++i) t.value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    for (int c = 0; c < 256; ++c) t.value[c] = detail::kBase64Values[c];  // -1 is kInvalid
     for (unsigned char c : {' ', '\t', '\r', '\n'}) t.value[c] = kSpace;
     t.value[static_cast<unsigned char>('=')] = kFill;
     return t;
@@ -40,10 +37,10 @@ constexpr DecodeTable kDecode = MakeDecodeTable();
 char* EncodeGroups(const std::uint8_t* in, std::size_t groups, char* out) {
     for (std::size_t g = 0; g < groups; ++g, in += 3) {
         const std::uint32_t v = (std::uint32_t{in[0]} << 16) | (std::uint32_t{in[1]} << 8) | in[2];
-        *out++ = kAlphabet[v >> 18];
-        *out++ = kAlphabet[(v >> 12) & 63];
-        *out++ = kAlphabet[(v >> 6) & 63];
-        *out++ = kAlphabet[v & 63];
+        *out++ = kBase64Alphabet[v >> 18];
+        *out++ = kBase64Alphabet[(v >> 12) & 63];
+        *out++ = kBase64Alphabet[(v >> 6) & 63];
+        *out++ = kBase64Alphabet[v & 63];
     }
     return out;
 }
@@ -54,15 +51,15 @@ char* EncodeLastLine(const std::uint8_t* data, std::size_t count, char* out) {
     data += count / 3 * 3;
     switch (count % 3) {
         case 1:
-            *out++ = kAlphabet[data[0] >> 2];
-            *out++ = kAlphabet[(data[0] & 3) << 4];
+            *out++ = kBase64Alphabet[data[0] >> 2];
+            *out++ = kBase64Alphabet[(data[0] & 3) << 4];
             *out++ = '=';
             *out++ = '=';
             break;
         case 2:
-            *out++ = kAlphabet[data[0] >> 2];
-            *out++ = kAlphabet[((data[0] & 3) << 4) | (data[1] >> 4)];
-            *out++ = kAlphabet[(data[1] & 15) << 2];
+            *out++ = kBase64Alphabet[data[0] >> 2];
+            *out++ = kBase64Alphabet[((data[0] & 3) << 4) | (data[1] >> 4)];
+            *out++ = kBase64Alphabet[(data[1] & 15) << 2];
             *out++ = '=';
             break;
     }

@@ -4,6 +4,7 @@
 // characters, every line (the last one too) followed by CR LF.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,22 @@ namespace velvarin {
 inline constexpr std::size_t kLineBytes = 48;
 inline constexpr std::size_t kLineChars = 64;
 inline constexpr std::size_t kLineCharsWithEnd = kLineChars + 2;
+
+// The alphabet: the character of each value, 0 to 63.
+inline constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+namespace detail {
+constexpr std::array<std::int8_t, 256> MakeBase64Values() {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<std::int8_t>(i);
+    return values;
+}
+inline constexpr std::array<std::int8_t, 256> kBase64Values = MakeBase64Values();
+}  // namespace detail
+
+// The value of an alphabet character, 0 to 63; -1 for any other byte.
+inline int Base64Value(char c) { return detail::kBase64Values[static_cast<unsigned char>(c)]; }
 
 // Number of characters, line ends included, that `byteCount` bytes encode to.
 std::size_t Base64EncodedSize(std::size_t byteCount);

@@ -1,18 +1,10 @@
 #include "codec/Base64Fault.h"
 
+#include "codec/Base64.h"
+
 namespace velvarin {
 
 namespace {
-
-// The value of an alphabet character; -1 for any other.
-int AlphabetValue(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
 
 bool IsWhiteSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -48,7 +40,7 @@ void Base64FaultFinder::Feed(std::string_view piece) {
         }
         using Kind = Base64Fault::Kind;
         std::optional<Kind> fault;
-        if (const int value = AlphabetValue(u); value >= 0) {
+        if (const int value = Base64Value(c); value >= 0) {
             if (fill_ > 0) {
                 fault = Kind::DataAfterFill;
             } else {

@@ -22,6 +22,7 @@ namespace velvarin {
 namespace {
 
 using detail::kChunkBytes;
+using detail::RoundUpToBlock;
 
 void PutLength(std::uint8_t* header, std::int32_t length) {
     const auto v = static_cast<std::uint32_t>(length);
@@ -47,8 +48,6 @@ std::uint64_t DescribableLength(std::uint64_t length) {
     if (length > static_cast<std::uint64_t>(kMaxPlainTextLength)) throw ETextTooLong(kMaxPlainTextLength);
     return length;
 }
-
-std::uint64_t RoundUpToBlock(std::uint64_t n) { return (n + 15) / 16 * 16; }
 
 // The plain bytes that a length header gives, behind which at most
 // `mostBody` bytes can follow: none for a header beyond that, which is
@@ -168,7 +167,7 @@ std::optional<std::int32_t> PeekLength(std::string_view text) {
 bool TryDecryptInHalves(std::string_view text, const TextKey& key, std::string& result) {
     if (!detail::WorthTwoThreads(text.size())) return false;
     const std::optional<std::int32_t> length = PeekLength(text);
-    if (!length || *length <= 0 || text.size() != Base64EncodedSize(4 + RoundUpToBlock(*length))) return false;
+    if (!length || *length <= 0 || text.size() != Base64EncodedSize(EncryptedByteCount(*length))) return false;
     WipeUnlessDone wipe(result);
     ResultWriter out(result, static_cast<std::size_t>(*length));
     std::size_t room = static_cast<std::size_t>(*length) + ResultWriter::kSlack;
@@ -277,7 +276,7 @@ TextEncryptor::TextEncryptor(const TextKey& key, std::uint64_t length, std::uint
 
 TextEncryptor::~TextEncryptor() = default;
 
-std::size_t TextEncryptor::EncryptedSize() const { return Base64EncodedSize(4 + RoundUpToBlock(length_)); }
+std::size_t TextEncryptor::EncryptedSize() const { return Base64EncodedSize(EncryptedByteCount(length_)); }
 
 void TextEncryptor::Feed(std::string_view piece) {
     next_ = reinterpret_cast<const std::uint8_t*>(piece.data());

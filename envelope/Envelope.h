@@ -33,7 +33,14 @@ namespace detail {
 // between the cipher and the codec; measured best at 3 to 6 KiB, larger
 // chunks are markedly slower.
 inline constexpr std::size_t kChunkBytes = kLineBytes * 128;
+
+// `n` bytes made whole blocks.
+inline constexpr std::uint64_t RoundUpToBlock(std::uint64_t n) { return (n + 15) / 16 * 16; }
 }  // namespace detail
+
+// The encrypted bytes of a plain text of `length` bytes: the length header
+// and the blocks that hold the text.
+inline constexpr std::uint64_t EncryptedByteCount(std::uint64_t length) { return 4 + detail::RoundUpToBlock(length); }
 
 // The plain text and the key (its first 32 bytes count) to the encrypted text.
 std::string CifrarCadena(std::string text, std::string key);
@@ -90,7 +97,7 @@ private:
 //     write(buffer, encryptor.Finish(buffer));
 class TextEncryptor {
 public:
-    static constexpr std::size_t kMinimumRoom = 2 * 66;
+    static constexpr std::size_t kMinimumRoom = 2 * kLineCharsWithEnd;
 
     // `length` is the whole plain text's; more than the length header can
     // describe throws ETextTooLong.

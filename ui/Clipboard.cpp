@@ -5,22 +5,16 @@
 #include <QMimeData>
 #include <cstdint>
 
+#include "codec/Base64.h"
+#include "envelope/Envelope.h"
+
 namespace velvarin::ui {
 
 namespace {
 
-constexpr qsizetype kLineLength = 64;  // characters of Base64 on a full line
-constexpr std::int64_t kBlockSize = 16;
+constexpr auto kLineLength = static_cast<qsizetype>(kLineChars);
 
-int Base64Value(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'A' && u <= u'Z') return u - u'A';
-    if (u >= u'a' && u <= u'z') return u - u'a' + 26;
-    if (u >= u'0' && u <= u'9') return u - u'0' + 52;
-    if (u == u'+') return 62;
-    if (u == u'/') return 63;
-    return -1;
-}
+int Base64Value(QChar c) { return c.unicode() < 0x80 ? velvarin::Base64Value(static_cast<char>(c.unicode())) : -1; }
 
 }  // namespace
 
@@ -61,9 +55,8 @@ bool LooksEncrypted(QStringView text) {
                                  (low >> 16 & 0xFF) << 24;
     const auto length = static_cast<std::int32_t>(header);
     if (length < 0) return false;
-    const std::int64_t bytes = digits / 4 * 3 - padding;
-    const std::int64_t blocks = (std::int64_t{length} + kBlockSize - 1) / kBlockSize;
-    return bytes == 4 + blocks * kBlockSize;
+    const auto bytes = static_cast<std::uint64_t>(digits / 4 * 3 - padding);
+    return bytes == EncryptedByteCount(static_cast<std::uint64_t>(length));
 }
 
 void CopyBoxText(const QString& text) {

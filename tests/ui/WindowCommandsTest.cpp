@@ -341,6 +341,9 @@ private slots:
                                           << false;
         QTest::newRow("encrypted input, to decrypt")
             << "bCopiarTextoCifrar" << "mTextoCifrarDescifrar" << encrypted << encrypted << false;
+        const QString severalLines = EncryptedBoxText(QByteArray(200, 'x'), "clave");
+        QTest::newRow("encrypted result of several lines")
+            << "bCopiarTextoCifrado" << "mTextoResultado" << severalLines << severalLines << false;
         const QString base64Word = QStringLiteral("SG9sYQ==");  // Base64, but no length header and blocks
         QTest::newRow("Base64 that is no encrypted text")
             << "bCopiarTextoCifrado" << "mTextoResultado" << base64Word << base64Word << true;
