@@ -31,18 +31,12 @@ std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i) {
         ++i;
         return b0;
     }
-    int length;
-    char32_t cp;
-    char32_t minimum;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2, cp = b0 & 0x1F, minimum = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3, cp = b0 & 0x0F, minimum = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4, cp = b0 & 0x07, minimum = 0x10000;
-    } else {
-        return std::nullopt;
-    }
+    const int length = Utf8SequenceLength(b0);
+    if (length == 1) return std::nullopt;  // a continuation byte, or one no sequence begins with
+    // The lead byte's bits below its length mark, and the least value a
+    // sequence of that length may carry (fewer bytes would do otherwise).
+    char32_t cp = b0 & (0x7F >> length);
+    const char32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
     if (s.size() - i < static_cast<std::size_t>(length)) return std::nullopt;
     for (int k = 1; k < length; ++k) {
         const auto b = static_cast<unsigned char>(s[i + k]);

@@ -23,6 +23,12 @@ char32_t Windows1252ToCodePoint(std::uint8_t byte);
 // The Windows-1252 byte of a Unicode character, if it has one.
 std::optional<std::uint8_t> CodePointToWindows1252(char32_t codePoint);
 
+// The length of the UTF-8 sequence that byte `lead` begins, by its high
+// bits: 2, 3 or 4; 1 for any other byte (ASCII, a continuation byte, F8-FF).
+constexpr int Utf8SequenceLength(unsigned char lead) {
+    return (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+}
+
 // Decodes one UTF-8 sequence at `i`; returns the code point and advances
 // `i`, or nothing for a malformed sequence (overlong forms, surrogates and
 // values past U+10FFFF included).

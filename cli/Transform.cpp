@@ -43,7 +43,7 @@ std::size_t TextCut(const char* p, std::size_t n) {
     while (lead > 0 && n - lead < 3 && (static_cast<unsigned char>(p[lead - 1]) & 0xC0) == 0x80) --lead;
     if (lead > 0) {
         const auto b = static_cast<unsigned char>(p[lead - 1]);
-        const std::size_t length = b >= 0xF8 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        const auto length = static_cast<std::size_t>(Utf8SequenceLength(b));
         if (n - (lead - 1) < length) cut = lead - 1;  // a sequence the next piece completes
     }
     if (cut > 0 && p[cut - 1] == '\r') --cut;
