@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <stdexcept>
 
@@ -62,33 +63,20 @@ Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
     return b;
 }
 
-std::string TestName(CipherPath path) {
-    switch (path) {
-        case CipherPath::Portable:
-            return "Bitsliced";
-        case CipherPath::AesNi:
-            return "AesNi";
-        case CipherPath::Vaes512:
-            return "Vaes512";
-        case CipherPath::ArmAes:
-            return "ArmAes";
-    }
-    return "Unknown";
+namespace {
+
+// gtest takes letters, digits and underscores in a test's name.
+std::string LettersAndDigits(std::string_view name) {
+    std::string kept;
+    for (const char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c))) kept += c;
+    return kept;
 }
 
-std::string TestName(CodecPath path) {
-    switch (path) {
-        case CodecPath::Scalar:
-            return "Scalar";
-        case CodecPath::Avx2:
-            return "Avx2";
-        case CodecPath::Avx512Vbmi:
-            return "Avx512Vbmi";
-        case CodecPath::Neon:
-            return "Neon";
-    }
-    return "Unknown";
-}
+}  // namespace
+
+std::string TestName(CipherPath path) { return LettersAndDigits(CipherPathName(path)); }
+std::string TestName(CodecPath path) { return LettersAndDigits(CodecPathName(path)); }
 
 std::vector<CipherPath> HardwareCipherPaths() {
     std::vector<CipherPath> paths = SupportedCipherPaths();

@@ -62,7 +62,8 @@ private:
     CodecPath before_;
 };
 
-// Names for parameterised tests: letters and digits only.
+// Names for parameterised tests: the library's name of the path in letters
+// and digits only ("AES-NI" gives "AESNI").
 std::string TestName(CipherPath path);
 std::string TestName(CodecPath path);
 
