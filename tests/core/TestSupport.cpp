@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <random>
 #include <stdexcept>
 
 #include "codec/Base64.h"
@@ -57,10 +56,8 @@ std::optional<std::string> Decode(std::string_view text) {
 }
 
 Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
-    std::mt19937 rng(seed);
-    Bytes b(n);
-    for (auto& x : b) x = static_cast<std::uint8_t>(rng());
-    return b;
+    const std::string bytes = RandomString(n, seed);
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 namespace {

@@ -28,6 +28,7 @@ std::string ToHex(const C& c) { return ToHex(reinterpret_cast<const std::uint8_t
 TKey256 GroupReversed(const std::uint8_t* key32);
 TKey256 KeyBuffer(const std::uint8_t* key32);  // the 32 bytes as they stand
 
+// RandomString's bytes (EncryptedTextParts.h), in a vector.
 Bytes RandomBytes(std::size_t n, std::uint32_t seed);
 
 // The key as the standard form of AES-256 takes it: the first 32 bytes of the
