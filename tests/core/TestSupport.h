@@ -41,27 +41,20 @@ std::optional<std::string> Decode(std::string_view text);
 
 // Runs the cipher (codec) on `path` while it lives, then returns to the path
 // that was in use before.
-class ScopedCipherPath {
+template <typename Path, Path (*Active)(), void (*Set)(Path)>
+class ScopedPath {
 public:
-    explicit ScopedCipherPath(CipherPath path) : before_(ActiveCipherPath()) { SetCipherPath(path); }
-    ~ScopedCipherPath() { SetCipherPath(before_); }
-    ScopedCipherPath(const ScopedCipherPath&) = delete;
-    ScopedCipherPath& operator=(const ScopedCipherPath&) = delete;
+    explicit ScopedPath(Path path) : before_(Active()) { Set(path); }
+    ~ScopedPath() { Set(before_); }
+    ScopedPath(const ScopedPath&) = delete;
+    ScopedPath& operator=(const ScopedPath&) = delete;
 
 private:
-    CipherPath before_;
+    Path before_;
 };
 
-class ScopedCodecPath {
-public:
-    explicit ScopedCodecPath(CodecPath path) : before_(ActiveCodecPath()) { SetCodecPath(path); }
-    ~ScopedCodecPath() { SetCodecPath(before_); }
-    ScopedCodecPath(const ScopedCodecPath&) = delete;
-    ScopedCodecPath& operator=(const ScopedCodecPath&) = delete;
-
-private:
-    CodecPath before_;
-};
+using ScopedCipherPath = ScopedPath<CipherPath, ActiveCipherPath, SetCipherPath>;
+using ScopedCodecPath = ScopedPath<CodecPath, ActiveCodecPath, SetCodecPath>;
 
 // Names for parameterised tests: the library's name of the path in letters
 // and digits only ("AES-NI" gives "AESNI").
