@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "FeedInPieces.h"
 #include "FuzzSupport.h"
 #include "age/Age.h"
 #include "age/GivenFileKey.h"
@@ -40,13 +41,7 @@ Run Decrypt(age::Decryptor& decryptor, std::string_view text, std::size_t piece)
         }
     };
     try {
-        const std::size_t step = piece == 0 ? std::max<std::size_t>(text.size(), 1) : piece;
-        for (std::size_t at = 0; at < text.size(); at += step) {
-            decryptor.Feed(text.substr(at, step));
-            drain();
-        }
-        decryptor.Finish();
-        drain();
+        test::FeedInPieces(decryptor, text, piece, drain);
     } catch (const age::EDamaged& e) {
         run.error = std::string(e.what()) + " " + e.Detail();
     } catch (const age::EAge& e) {

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "FeedInPieces.h"
 #include "TestSupport.h"
 
 namespace velvarin::test {
@@ -67,13 +68,7 @@ DecryptRun RunDecryptor(age::Decryptor& decryptor, std::string_view text, std::s
         }
     };
     try {
-        const std::size_t step = pieceSize == 0 ? std::max<std::size_t>(text.size(), 1) : pieceSize;
-        for (std::size_t at = 0; at < text.size(); at += step) {
-            decryptor.Feed(text.substr(at, step));
-            drain();
-        }
-        decryptor.Finish();
-        drain();
+        FeedInPieces(decryptor, text, pieceSize, drain);
     } catch (const age::EAge& e) {
         run.outcome = OutcomeOf(e);
         run.message = e.what();
@@ -87,13 +82,7 @@ std::string RunEncryptor(age::Encryptor& encryptor, std::string_view plain, std:
     const auto drain = [&] {
         while (const std::size_t n = encryptor.Next(buffer.data(), room)) text.append(buffer, 0, n);
     };
-    const std::size_t step = pieceSize == 0 ? std::max<std::size_t>(plain.size(), 1) : pieceSize;
-    for (std::size_t at = 0; at < plain.size(); at += step) {
-        encryptor.Feed(plain.substr(at, step));
-        drain();
-    }
-    encryptor.Finish();
-    drain();
+    FeedInPieces(encryptor, plain, pieceSize, drain);
     return text;
 }
 
