@@ -22,8 +22,6 @@
 namespace velvarin::cli::test {
 namespace {
 
-constexpr int kFailure = 1;
-constexpr int kUsage = 2;
 constexpr int kLightWork = 1;
 
 // Longer than the 32 bytes the legacy format takes: age takes it whole.

@@ -8,9 +8,6 @@
 namespace velvarin::cli::test {
 namespace {
 
-constexpr int kFailure = 1;
-constexpr int kUsage = 2;
-
 TEST(CliErrors, ExitStatusAndOneSpanishLine) {
     const CliCase cases[] = {
         // The library's messages, in Spanish.

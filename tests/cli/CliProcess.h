@@ -26,6 +26,12 @@ inline Environment KeyInEnvironment(const std::string& key) { return {{"VELVARIN
 inline const std::string kTestKey = "secreta";
 inline const Environment kKeyInEnvironment = KeyInEnvironment(kTestKey);
 
+// velvarin-cli's exit statuses other than 0: a failure, a command line it
+// cannot use, and a text written in spite of a failed check (--forzar).
+inline constexpr int kFailure = 1;
+inline constexpr int kUsage = 2;
+inline constexpr int kForced = 3;
+
 // Generous: only a hung program ever reaches it.
 inline constexpr int kHangTimeoutMs = 30000;
 

@@ -12,8 +12,6 @@
 namespace velvarin::cli::test {
 namespace {
 
-constexpr int kFailure = 1;
-constexpr int kForced = 3;
 const std::string kOld = "contenido anterior\n";
 
 std::string Bytes(const std::string& text) {

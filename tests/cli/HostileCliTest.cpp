@@ -21,6 +21,7 @@
 #include "CliProcess.h"
 #include "EncryptedTextParts.h"
 #include "Placeholders.h"
+#include "ProcessWatch.h"
 #include "codec/Base64.h"
 #include "cli/Transform.h"
 #include "envelope/Envelope.h"
@@ -28,11 +29,10 @@
 namespace velvarin::cli::test {
 namespace {
 
-constexpr int kFailure = 1;
 const std::string kOld = "contenido anterior\n";
-constexpr uid_t kNobody = 65534;
 
 using velvarin::test::Header;
+using velvarin::test::kNobody;
 using velvarin::test::ReplaceAll;
 using velvarin::test::Text;
 
