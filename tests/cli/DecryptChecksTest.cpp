@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CliProcess.h"
+#include "EncryptedTextParts.h"
 #include "codec/Base64.h"
 #include "envelope/Envelope.h"
 
@@ -20,11 +21,8 @@ std::string Bytes(const std::string& text) {
     return out.DataString();
 }
 
-std::string Text(const std::string& bytes) {
-    return Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-
-std::string Header(std::uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+using velvarin::test::Header;
+using velvarin::test::Text;
 
 // Each way the text can come in and the result go out: the same outcome.
 struct Way {
