@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #include "TestFiles.h"
-#include "FakeDialogs.h"
+#include "WindowFixture.h"
 #include "ui/SaveDialog.h"
 #include "ui/TformMenuPrincipal.h"
 
@@ -36,11 +36,9 @@ bool Mount(const QString& where, const char* options) {
 
 }  // namespace
 
-class HostileSaveTest : public QObject {
+class HostileSaveTest : public WindowFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<FakeDialogs> dialogs_;
-    std::unique_ptr<TformMenuPrincipal> window_;
     std::unique_ptr<QTemporaryDir> dir_;
     QString disk_;  // where this case's file system is mounted, if any
     bool privateMounts_ = false;
@@ -68,8 +66,7 @@ private slots:
     }
 
     void init() {
-        dialogs_ = std::make_unique<FakeDialogs>();
-        window_ = std::make_unique<TformMenuPrincipal>(*dialogs_);
+        OpenWindow();
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         disk_ = dir_->filePath(QStringLiteral("disco"));
@@ -77,8 +74,7 @@ private slots:
     }
 
     void cleanup() {
-        window_.reset();
-        dialogs_.reset();
+        CloseWindow();
         umount2(QFile::encodeName(disk_).constData(), MNT_DETACH);  // nothing when not mounted
         chmod(QFile::encodeName(disk_).constData(), 0700);
         dir_.reset();
