@@ -151,43 +151,40 @@ using fuzz::Run;
 
 // Both text operations, by value and into a reused result string that holds
 // the text itself: each cipher path with the scalar codec, then each codec
-// path with the fastest cipher path, against the portable cipher with the
-// scalar codec.
+// path with the fastest cipher path, against the operations spelled out with
+// the table-driven reference cipher (Reference.h).
 void CompareTextOperations(std::string_view key, std::string_view plain, std::string_view edits) {
     std::vector<std::pair<CipherPath, CodecPath>> pairs;
     for (CipherPath cipher : kCipherPaths) pairs.emplace_back(cipher, CodecPath::Scalar);
     for (CodecPath codec : kCodecPaths)
         if (codec != CodecPath::Scalar) pairs.emplace_back(kCipherPaths.back(), codec);
 
-    Outcome reference[4];
+    const std::string encrypted = fuzz::ReferenceEncrypt(plain, key);
+    std::string damaged = encrypted;
+    for (std::size_t e = 0; e + 2 <= edits.size() && !damaged.empty(); e += 2) {
+        damaged[(static_cast<std::uint8_t>(edits[e]) * 13u) % damaged.size()] = edits[e + 1];
+    }
+    const Outcome decrypted = fuzz::ReferenceDecrypt(damaged, key);
     for (const auto& [cipher, codec] : pairs) {
         SetCipherPath(cipher);
         SetCodecPath(codec);
-        Outcome outcomes[4];
-        outcomes[0] = Run([&] { return CifrarCadena(std::string(plain), std::string(key)); });
-        outcomes[3] = Run([&] {
+        const Outcome byValue = Run([&] { return CifrarCadena(std::string(plain), std::string(key)); });
+        const Outcome intoString = Run([&] {
             std::string result = "prefijo:" + std::string(plain);
             CifrarCadena(std::string_view(result).substr(8), key, result);
             return result;
         });
-        FUZZ_CHECK(outcomes[0] == outcomes[3], "by value and into a reused string agree");
-        std::string damaged = outcomes[0].result;
-        for (std::size_t e = 0; e + 2 <= edits.size() && !damaged.empty(); e += 2) {
-            damaged[(static_cast<std::uint8_t>(edits[e]) * 13u) % damaged.size()] = edits[e + 1];
-        }
-        outcomes[1] = Run([&] { return DescifrarCadena(damaged, std::string(key)); });
-        outcomes[2] = Run([&] {
+        FUZZ_CHECK(byValue == intoString, "by value and into a reused string agree");
+        FUZZ_CHECK(byValue == (Outcome{encrypted, ""}), "the reference's encrypted text");
+        const Outcome backByValue = Run([&] { return DescifrarCadena(damaged, std::string(key)); });
+        const Outcome backIntoString = Run([&] {
             std::string result = "prefijo:" + damaged;
             DescifrarCadena(std::string_view(result).substr(8), key, result);
             return result;
         });
-        FUZZ_CHECK(outcomes[1] == outcomes[2], "by value and into a reused string agree");
-        if (outcomes[0].result == damaged) FUZZ_CHECK(outcomes[1].result == plain, "the text comes back");
-        if (cipher == CipherPath::Portable && codec == CodecPath::Scalar) {
-            for (int i = 0; i < 4; ++i) reference[i] = outcomes[i];
-        } else {
-            for (int i = 0; i < 4; ++i) FUZZ_CHECK(outcomes[i] == reference[i], "the paths differ");
-        }
+        FUZZ_CHECK(backByValue == backIntoString, "by value and into a reused string agree");
+        FUZZ_CHECK(backByValue == decrypted, "the reference's result or error");
+        if (encrypted == damaged) FUZZ_CHECK(backByValue.result == plain, "the text comes back");
     }
 }
 
