@@ -15,12 +15,7 @@ namespace {
 
 const std::string kOld = "contenido anterior\n";
 
-std::string Bytes(const std::string& text) {
-    TStringStream out;
-    Base64Decode(text, out);
-    return out.DataString();
-}
-
+using velvarin::test::BytesOf;
 using velvarin::test::Header;
 using velvarin::test::Text;
 
@@ -59,7 +54,7 @@ Outcome Decrypt(const Way& way, std::vector<std::string> args, const std::string
 // Damaged texts, built from a sound one of 37 bytes (3 blocks, the last
 // with 11 bytes of zero fill).
 const std::string kPlain = "Un texto secreto de 37 bytes exactos.";
-const std::string kBytes = Bytes(CifrarCadena(kPlain, kTestKey));
+const std::string kBytes = BytesOf(CifrarCadena(kPlain, kTestKey));
 const std::string kBlocks = kBytes.substr(4);
 
 const std::string kDamaged = "el texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: ";
@@ -78,7 +73,7 @@ const Refused kRefused[] = {
      kDamaged + "tras su cabecera hay 43 bytes, que no son bloques enteros de 16", kDamagedHint},
     {"cut after a block", Text(kBytes.substr(0, kBytes.size() - 16)),
      kDamaged + "su cabecera indica 37 bytes y solo contiene 32", kDamagedHint},
-    {"two texts joined", Text(kBytes + Bytes(CifrarCadena("otro texto", kTestKey))),
+    {"two texts joined", Text(kBytes + BytesOf(CifrarCadena("otro texto", kTestKey))),
      kDamaged + "su cabecera indica 37 bytes, pero contiene 68", kDamagedHint},
     {"a length header of 0 before blocks", Text(Header(0) + kBlocks),
      kDamaged + "su cabecera indica 0 bytes, pero contiene 48", kDamagedHint},

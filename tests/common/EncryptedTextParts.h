@@ -1,5 +1,6 @@
 // Encrypted texts built by hand, for the tests of every program: the length
-// header, the Base64 text form, and random bytes of every value.
+// header, the Base64 text form and the bytes behind it, and random bytes of
+// every value.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "codec/Base64.h"
+#include "stream/Streams.h"
 
 namespace velvarin::test {
 
@@ -19,6 +21,13 @@ inline std::string Header(std::uint32_t length) {
 // The Base64 text of `bytes`, in lines with CR LF.
 inline std::string Text(std::string_view bytes) {
     return Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+// The bytes behind an encrypted text: its Base64 text form decoded.
+inline std::string BytesOf(std::string_view text) {
+    TStringStream out;
+    Base64Decode(text, out);
+    return out.DataString();
 }
 
 // `n` bytes of every value, CR, LF and zero included, the same for the same

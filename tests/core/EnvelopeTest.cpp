@@ -9,13 +9,7 @@
 namespace velvarin {
 namespace {
 
-// The encrypted bytes behind an encrypted text.
-std::string Bytes(const std::string& encrypted) {
-    TStringStream out;
-    Base64Decode(encrypted, out);
-    return out.DataString();
-}
-
+using test::BytesOf;
 using test::Header;
 using test::Text;
 
@@ -31,15 +25,15 @@ TEST(Envelope, SizesFollowTheLength) {
     } cases[] = {{5, 20, 28}, {16, 20, 28}, {17, 36, 48}, {100, 116, 156}};
     for (const auto& c : cases) {
         const std::string encrypted = CifrarCadena(std::string(c.length, 'a'), "k");
-        const std::string bytes = Bytes(encrypted);
+        const std::string bytes = BytesOf(encrypted);
         EXPECT_EQ(bytes.size(), c.bytes);
         EXPECT_EQ(bytes.substr(0, 4), Header(c.length));
         EXPECT_EQ(encrypted.size(), Base64EncodedSize(c.bytes));
         EXPECT_EQ(encrypted.size() - 2 * ((c.chars + 63) / 64), c.chars);
     }
     // 17 bytes: the second block enciphers the 17th byte and 15 zeros.
-    const std::string seventeen = Bytes(CifrarCadena(std::string(16, 'a') + "b", "k"));
-    EXPECT_EQ(seventeen.substr(20), Bytes(CifrarCadena("b" + std::string(15, '\0'), "k")).substr(4));
+    const std::string seventeen = BytesOf(CifrarCadena(std::string(16, 'a') + "b", "k"));
+    EXPECT_EQ(seventeen.substr(20), BytesOf(CifrarCadena("b" + std::string(15, '\0'), "k")).substr(4));
 }
 
 TEST(Envelope, DeterministicAndKeyCutAt32Bytes) {
@@ -63,7 +57,7 @@ TEST(Envelope, RoundTripsEveryByteValueIncludingTrailingZeros) {
 }
 
 // The blocks of `plain` under `key`, without their length header.
-std::string BlocksOf(const std::string& plain, const std::string& key) { return Bytes(CifrarCadena(plain, key)).substr(4); }
+std::string BlocksOf(const std::string& plain, const std::string& key) { return BytesOf(CifrarCadena(plain, key)).substr(4); }
 
 TEST(Envelope, WrongKeyIsCaughtByTheZeroFill) {
     const std::string text = "Un texto secreto de 37 bytes exactos.";
@@ -130,7 +124,7 @@ TEST(Envelope, BadEncryptedTexts) {
         {"length 0, with blocks", Text(Header(0) + std::string(32, 'x')), "su cabecera indica 0 bytes, pero contiene 32"},
         {"a block more than the length needs", Text(Header(16) + std::string(32, 'x')),
          "su cabecera indica 16 bytes, pero contiene 32"},
-        {"two texts joined", Text(Bytes(CifrarCadena("uno", "k")) + Bytes(CifrarCadena("dos", "k"))),
+        {"two texts joined", Text(BytesOf(CifrarCadena("uno", "k")) + BytesOf(CifrarCadena("dos", "k"))),
          "su cabecera indica 3 bytes, pero contiene 36"},
         {"last block cut", Text(Header(20) + std::string(20, 'x')),
          "tras su cabecera hay 20 bytes, que no son bloques enteros de 16"},
