@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -23,12 +24,22 @@ inline std::string Text(std::string_view bytes) {
     return Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
-// The bytes behind an encrypted text: its Base64 text form decoded.
-inline std::string BytesOf(std::string_view text) {
-    TStringStream out;
-    Base64Decode(text, out);
-    return out.DataString();
+// The decoded bytes, or nothing when the decoder rejected the text (it then
+// writes nothing at all).
+inline std::optional<std::string> Decode(std::string_view text) {
+    class Recorder : public ByteSink {
+    public:
+        void WriteExact(const void* data, std::size_t count) override {
+            written = std::string(static_cast<const char*>(data), count);
+        }
+        std::optional<std::string> written;
+    } recorder;
+    Base64Decode(text, recorder);
+    return recorder.written;
 }
+
+// The bytes behind an encrypted text: its Base64 text form decoded.
+inline std::string BytesOf(std::string_view text) { return Decode(text).value_or(std::string()); }
 
 // `n` bytes of every value, CR, LF and zero included, the same for the same
 // seed.

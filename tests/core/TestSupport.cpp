@@ -43,18 +43,6 @@ TKey256 StandardKeyOf(std::string_view key) {
     return GroupReversed(buffer);
 }
 
-std::optional<std::string> Decode(std::string_view text) {
-    class Recorder : public ByteSink {
-    public:
-        void WriteExact(const void* data, std::size_t count) override {
-            written = std::string(static_cast<const char*>(data), count);
-        }
-        std::optional<std::string> written;
-    } recorder;
-    Base64Decode(text, recorder);
-    return recorder.written;
-}
-
 Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
     const std::string bytes = RandomString(n, seed);
     return Bytes(bytes.begin(), bytes.end());

@@ -35,10 +35,6 @@ Bytes RandomBytes(std::size_t n, std::uint32_t seed);
 // key text, zeros after a shorter one, in the group-reversed order.
 TKey256 StandardKeyOf(std::string_view key);
 
-// The decoded bytes, or nothing when the decoder rejected the text (it then
-// writes nothing at all).
-std::optional<std::string> Decode(std::string_view text);
-
 // Runs the cipher (codec) on `path` while it lives, then returns to the path
 // that was in use before.
 template <typename Path, Path (*Active)(), void (*Set)(Path)>
