@@ -1,10 +1,8 @@
-// EncryptStream and DecryptStream on each cipher path, beside OpenSSL's
+// EncryptBlocks and DecryptBlocks on each cipher path, beside OpenSSL's
 // AES-256-ECB over the same bytes. Both sides read from memory that is
 // already touched and write into memory that is already touched; both have
 // their key schedule made before the clock starts (ours: a keyed cipher).
 #include <cstring>
-#include <map>
-#include <memory>
 
 #include "BenchSupport.h"
 #include "cipher/AES.h"
@@ -14,28 +12,8 @@ namespace velvarin::bench {
 
 namespace {
 
-// The source stream holds the text once; every run reads it again from the
-// start into a destination that keeps its memory.
-struct StreamPair {
-    TMemoryStream source, destination;
-
-    explicit StreamPair(std::size_t bytes) {
-        source.WriteExact(RandomText(bytes).data(), bytes);
-        destination.Reserve(bytes);
-        destination.WriteExact(RandomText(bytes).data(), bytes);
-    }
-};
-
-// Made once per size, so that setting up a run touches no fresh memory either.
-StreamPair& Streams(std::size_t bytes) {
-    static std::map<std::size_t, std::unique_ptr<StreamPair>> pairs;
-    auto& pair = pairs[bytes];
-    if (!pair) pair = std::make_unique<StreamPair>(bytes);
-    return *pair;
-}
-
 void RegisterDirection(bool encrypt, const Size& size) {
-    const std::string op = encrypt ? "EncryptStream" : "DecryptStream";
+    const std::string op = encrypt ? "EncryptBlocks" : "DecryptBlocks";
     const std::string anchor = op + "/EVP-aes-256-ecb/" + size.name;
     Register(anchor, size.bytes, [encrypt, bytes = size.bytes](benchmark::State& state) {
         EvpEcb evp(encrypt);
@@ -55,16 +33,11 @@ void RegisterDirection(bool encrypt, const Size& size) {
             TKey256 key;
             std::copy(Key32(), Key32() + 32, key.begin());
             const KeyedCipher cipher(key, path);
-            StreamPair& streams = Streams(bytes);
+            const auto* in = reinterpret_cast<const std::uint8_t*>(RandomText(bytes).data());
+            std::uint8_t* out = ScratchBuffer(bytes);
             for (auto _ : state) {
-                streams.source.SetPosition(0);
-                streams.destination.SetPosition(0);
-                if (encrypt) {
-                    EncryptStream(streams.source, streams.destination, cipher);
-                } else {
-                    DecryptStream(streams.source, streams.destination, cipher);
-                }
-                benchmark::DoNotOptimize(streams.destination.Memory());
+                (encrypt ? EncryptBlocks : DecryptBlocks)(in, out, bytes / 16, cipher);
+                benchmark::DoNotOptimize(out);
             }
         });
         double goal = 0;

@@ -2,16 +2,19 @@
 // (the bytes encoded, or the bytes decoded), between buffers already touched.
 //
 // Our side writes into a buffer the caller keeps (Base64EncodeTo and
-// Base64Decoder), as the memcpy does. Base64Encode and Base64Decode are
-// measured as well: they must hand over fresh memory of their own (a new
-// string, one buffer for the one write), and what that costs shows there.
+// Base64Decoder), as the memcpy does. Base64Encode, and the decoder into a
+// buffer of its own, are measured as well: they must take fresh memory (a
+// new string, one buffer for the whole text), and what that costs shows there.
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <string_view>
 
 #include "BenchSupport.h"
 #include "codec/Base64.h"
 #include "codec/CodecPath.h"
+#include "platform/LargeBuffers.h"
 
 namespace velvarin::bench {
 
@@ -27,15 +30,19 @@ const std::string& EncodedText(std::size_t bytes) {
     return text;
 }
 
-// A sink that keeps its memory from one run to the next.
-class ReusedSink : public ByteSink {
-public:
-    explicit ReusedSink(std::uint8_t* buffer) : buffer_(buffer) {}
-    void WriteExact(const void* data, std::size_t count) override { std::memcpy(buffer_, data, count); }
-
-private:
-    std::uint8_t* buffer_;
-};
+// The whole text decoded into a buffer of its own, fresh for each text, then
+// handed over in one copy to `out`, which keeps its memory from one run to
+// the next; nothing is handed over for a rejected text.
+void DecodeIntoOwnBuffer(std::string_view text, std::uint8_t* out) {
+    const std::size_t room = Base64DecodedSizeBound(text.size()) + 3;
+    const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[room]);
+    PrepareLargeBuffer(bytes.get(), room);
+    Base64Decoder decoder(text);
+    std::size_t size = 0;
+    while (std::size_t n = decoder.Next(bytes.get() + size, room - size)) size += n;
+    size += decoder.Finish(bytes.get() + size);
+    if (decoder.Accepted()) std::memcpy(out, bytes.get(), size);
+}
 
 void RegisterSize(const Size& size) {
     const std::size_t bytes = size.bytes;
@@ -83,7 +90,7 @@ void RegisterSize(const Size& size) {
 
     // The forms that hand over fresh memory, on the path the program starts on.
     const std::string encodeNew = std::string("Base64Encode/new string/") + size.name;
-    const std::string decodeNew = std::string("Base64Decode/own buffer/") + size.name;
+    const std::string decodeNew = std::string("Base64Decoder/own buffer/") + size.name;
     Register(encodeNew, bytes, [bytes](benchmark::State& state) {
         SetCodecPath(PreferredCodecPath());
         const std::uint8_t* data = Bytes(bytes);
@@ -91,12 +98,15 @@ void RegisterSize(const Size& size) {
     });
     Register(decodeNew, bytes, [bytes](benchmark::State& state) {
         SetCodecPath(PreferredCodecPath());
-        ReusedSink sink(ScratchBuffer(bytes, 2));
+        std::uint8_t* out = ScratchBuffer(bytes, 2);
         const auto& text = EncodedText(bytes);
-        for (auto _ : state) Base64Decode(text, sink);
+        for (auto _ : state) {
+            DecodeIntoOwnBuffer(text, out);
+            benchmark::DoNotOptimize(out);
+        }
     });
     AddRatio("Base64Encode " + std::string(size.name) + " (new string) / memcpy", encodeNew, anchor);
-    AddRatio("Base64Decode " + std::string(size.name) + " (own buffer) / memcpy", decodeNew, anchor);
+    AddRatio("Base64Decoder " + std::string(size.name) + " (own buffer) / memcpy", decodeNew, anchor);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 
 #include "cipher/CipherPath.h"
 #include "platform/Secret.h"
-#include "stream/Streams.h"
 
 namespace velvarin {
 
@@ -45,10 +44,8 @@ struct CipherKernels;
 class KeyedCipher {
 public:
     explicit KeyedCipher(const TKey256& key);
-    explicit KeyedCipher(const TRoundKeys& w);
-    KeyedCipher(const TKey256& key, CipherPath path);
     // Throws std::invalid_argument when the processor cannot run `path`.
-    KeyedCipher(const TRoundKeys& w, CipherPath path);
+    KeyedCipher(const TKey256& key, CipherPath path);
     KeyedCipher(const KeyedCipher&) = delete;
     KeyedCipher& operator=(const KeyedCipher&) = delete;
 
@@ -69,16 +66,5 @@ private:
 // on its own; `in` and `out` are the same buffer or do not overlap.
 void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const KeyedCipher& cipher);
 void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const KeyedCipher& cipher);
-
-// Carry the rest of `source` through the cipher onto `destination`, block by
-// block (ECB). A last block of 1 to 15 bytes is filled up with zero bytes.
-// Only a read that returns 0 ends the loop.
-void EncryptStream(ByteSource& source, ByteSink& destination, const KeyedCipher& cipher);
-void DecryptStream(ByteSource& source, ByteSink& destination, const KeyedCipher& cipher);
-
-// The same on a schedule: a keyed cipher is made from it for the one call,
-// on the path in use.
-void EncryptStream(ByteSource& source, ByteSink& destination, const TRoundKeys& w);
-void DecryptStream(ByteSource& source, ByteSink& destination, const TRoundKeys& w);
 
 }  // namespace velvarin

@@ -57,16 +57,6 @@ void Run(const std::uint8_t* in, std::uint8_t* out, std::size_t count, const TAe
 
 }  // namespace
 
-void AesNiEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys) {
-    // Each word's four bytes from bits 31-24 down: reversed within each
-    // 32-bit lane, since the words are stored least significant byte first.
-    const __m128i reverse = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
-    for (int r = 0; r < 15; ++r) {
-        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w.data() + 4 * r));
-        _mm_store_si128(reinterpret_cast<__m128i*>(keys.round[r]), _mm_shuffle_epi8(words, reverse));
-    }
-}
-
 void AesNiDecryptionKeys(const TAesRoundKeys& encryption, TAesRoundKeys& decryption) {
     _mm_store_si128(reinterpret_cast<__m128i*>(decryption.round[0]), Key(encryption, 14));
     for (int r = 1; r < 14; ++r)
@@ -135,13 +125,6 @@ void AesNiKeySchedule(const TKey256& key, void* schedule) {
     for (int r = 0; r < 15; ++r) _mm_store_si128(reinterpret_cast<__m128i*>(keys->encryption.round[r]), k[r]);
     AesNiDecryptionKeys(keys->encryption, keys->decryption);
     Wipe(k, sizeof k);
-    ClearVectorRegisters();
-}
-
-void MakeInstructionSchedule(const TRoundKeys& w, void* schedule) {
-    auto* keys = new (schedule) InstructionSchedule;
-    AesNiEncryptionKeys(w, keys->encryption);
-    AesNiDecryptionKeys(keys->encryption, keys->decryption);
     ClearVectorRegisters();
 }
 

@@ -80,12 +80,8 @@ void ArmAesKeySchedule(const TKey256& key, void* schedule) {
         }
         w[i] = w[i - 8] ^ t;
     }
-    ArmAesSchedule(w.Get(), schedule);
-}
-
-void ArmAesSchedule(const TRoundKeys& w, void* schedule) {
     auto* keys = new (schedule) InstructionSchedule;
-    HardwareEncryptionKeys(w, keys->encryption);
+    HardwareEncryptionKeys(w.Get(), keys->encryption);
     DecryptionKeys(keys->encryption, keys->decryption);
 }
 

@@ -414,11 +414,7 @@ static_assert(sizeof(bitsliced::Schedule) <= KeyedCipher::kScheduleBytes);
 void BitslicedKeySchedule(const TKey256& key, void* schedule) {
     SecretArray<std::uint32_t, 60> w;
     bitsliced::ExpandKey(w.Get(), key);
-    BitslicedSchedule(w.Get(), schedule);
-}
-
-void BitslicedSchedule(const TRoundKeys& w, void* schedule) {
-    bitsliced::MakeSchedule(w, *new (schedule) bitsliced::Schedule);
+    bitsliced::MakeSchedule(w.Get(), *new (schedule) bitsliced::Schedule);
 }
 
 void BitslicedEncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count) {

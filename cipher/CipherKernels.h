@@ -21,12 +21,10 @@ using BlocksFunction = void (*)(const void* schedule, const std::uint8_t* in, st
 struct CipherKernels {
     CipherPath path;
     bool (*supported)();        // whether this processor runs it
-    // Makes the path's form of the schedule in a keyed cipher's storage
-    // (KeyedCipher::kScheduleBytes, aligned to 64 bytes): from the key, with
-    // no table looked up by a key byte, or from the words of a schedule
-    // already made.
+    // Makes the path's form of the schedule from the key in a keyed cipher's
+    // storage (KeyedCipher::kScheduleBytes, aligned to 64 bytes), with no
+    // table looked up by a key byte.
     void (*keySchedule)(const TKey256& key, void* schedule);
-    void (*makeSchedule)(const TRoundKeys& w, void* schedule);
     BlocksFunction encryptBlocks;
     BlocksFunction decryptBlocks;
 };
@@ -38,7 +36,6 @@ const CipherKernels& KernelsOf(CipherPath path);
 // The portable path (Bitsliced.cpp): constant time on any processor, its
 // schedule the round keys in bit planes.
 void BitslicedKeySchedule(const TKey256& key, void* schedule);
-void BitslicedSchedule(const TRoundKeys& w, void* schedule);
 void BitslicedEncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 void BitslicedDecryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 
@@ -57,8 +54,8 @@ struct InstructionSchedule {
 };
 static_assert(sizeof(InstructionSchedule) <= KeyedCipher::kScheduleBytes && alignof(InstructionSchedule) <= 64);
 
-// The encryption round keys, in the instructions' form, from the schedule:
-// the plain form, the reference for the fast one below.
+// The encryption round keys, in the instructions' form, from the schedule's
+// words (the ARMv8 path's key schedule makes them so).
 void HardwareEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys);
 
 #if VELVARIN_X86_KERNELS
@@ -70,20 +67,14 @@ void HardwareEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys);
 #define VELVARIN_INLINE inline
 #endif
 
-// The same with a byte shuffle a round key.
-void AesNiEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys);
-
 // The keys of the equivalent inverse cipher that AESDEC runs: the encryption
 // keys in reverse order, the 13 inner ones through InvMixColumns (AESIMC).
 void AesNiDecryptionKeys(const TAesRoundKeys& encryption, TAesRoundKeys& decryption);
 
-// Makes an InstructionSchedule at `schedule`. Out of line in the AES-NI file
-// for every instruction path: an inline function here would be compiled for
-// every file's instructions, and the linker could keep the copy that needs
-// the widest ones.
-void MakeInstructionSchedule(const TRoundKeys& w, void* schedule);
-
-// The same from the key, expanded by AESKEYGENASSIST.
+// Makes an InstructionSchedule at `schedule` from the key, expanded by
+// AESKEYGENASSIST. Out of line in the AES-NI file for both instruction paths:
+// an inline function here would be compiled for every file's instructions,
+// and the linker could keep the copy that needs the widest ones.
 void AesNiKeySchedule(const TKey256& key, void* schedule);
 
 // The blocks of the two instruction paths, on an InstructionSchedule. Each
@@ -99,7 +90,6 @@ void Vaes512DecryptBlocks(const void* schedule, const std::uint8_t* in, std::uin
 // The ARMv8 Cryptography Extensions (ArmAes.cpp), on an InstructionSchedule
 // made with AESE and AESIMC.
 void ArmAesKeySchedule(const TKey256& key, void* schedule);
-void ArmAesSchedule(const TRoundKeys& w, void* schedule);
 void ArmAesEncryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 void ArmAesDecryptBlocks(const void* schedule, const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 #endif

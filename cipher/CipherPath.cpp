@@ -27,17 +27,16 @@ bool HasArmAes() { return DetectedCpuFeatures().armAes; }
 
 // Every path this build has, slowest first.
 const CipherKernels kPaths[] = {
-    {CipherPath::Portable, Always, detail::BitslicedKeySchedule, detail::BitslicedSchedule,
-     detail::BitslicedEncryptBlocks, detail::BitslicedDecryptBlocks},
+    {CipherPath::Portable, Always, detail::BitslicedKeySchedule, detail::BitslicedEncryptBlocks,
+     detail::BitslicedDecryptBlocks},
 #if VELVARIN_X86_KERNELS
-    {CipherPath::AesNi, HasAesNi, detail::AesNiKeySchedule, detail::MakeInstructionSchedule,
-     detail::AesNiEncryptBlocks, detail::AesNiDecryptBlocks},
-    {CipherPath::Vaes512, HasVaes512, detail::AesNiKeySchedule, detail::MakeInstructionSchedule,
-     detail::Vaes512EncryptBlocks, detail::Vaes512DecryptBlocks},
+    {CipherPath::AesNi, HasAesNi, detail::AesNiKeySchedule, detail::AesNiEncryptBlocks, detail::AesNiDecryptBlocks},
+    {CipherPath::Vaes512, HasVaes512, detail::AesNiKeySchedule, detail::Vaes512EncryptBlocks,
+     detail::Vaes512DecryptBlocks},
 #endif
 #if VELVARIN_ARM64_KERNELS
-    {CipherPath::ArmAes, HasArmAes, detail::ArmAesKeySchedule, detail::ArmAesSchedule,
-     detail::ArmAesEncryptBlocks, detail::ArmAesDecryptBlocks},
+    {CipherPath::ArmAes, HasArmAes, detail::ArmAesKeySchedule, detail::ArmAesEncryptBlocks,
+     detail::ArmAesDecryptBlocks},
 #endif
 };
 

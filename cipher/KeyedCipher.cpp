@@ -7,16 +7,10 @@ namespace velvarin {
 
 KeyedCipher::KeyedCipher(const TKey256& key) : KeyedCipher(key, ActiveCipherPath()) {}
 
-KeyedCipher::KeyedCipher(const TRoundKeys& w) : KeyedCipher(w, ActiveCipherPath()) {}
-
 // From the key by the path's own expansion, which looks up no table by a key
 // byte (the reference's ExpandKey does).
 KeyedCipher::KeyedCipher(const TKey256& key, CipherPath path) : kernels_(&detail::KernelsOf(path)) {
     kernels_->keySchedule(key, schedule_.Data());
-}
-
-KeyedCipher::KeyedCipher(const TRoundKeys& w, CipherPath path) : kernels_(&detail::KernelsOf(path)) {
-    kernels_->makeSchedule(w, schedule_.Data());
 }
 
 CipherPath KeyedCipher::Path() const { return kernels_->path; }

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <new>
+#include <stdexcept>
 
 #include "codec/Base64Kernels.h"
 #include "platform/LargeBuffers.h"
@@ -202,20 +202,6 @@ std::size_t Base64Decoder::Finish(std::uint8_t* out) {
     }
     state_ = accepted ? State::Accepted : State::Rejected;
     return n;
-}
-
-void Base64Decode(std::string_view text, ByteSink& destination) {
-    // One buffer for the whole result, so that it goes out in one write and
-    // nothing goes out for a rejected text.
-    const std::size_t room = Base64DecodedSizeBound(text.size()) + 3;
-    const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[room]);
-    PrepareLargeBuffer(bytes.get(), room);
-    Base64Decoder decoder(text);
-    std::size_t size = 0;
-    while (std::size_t n = decoder.Next(bytes.get() + size, room - size)) size += n;
-    size += decoder.Finish(bytes.get() + size);
-    if (!decoder.Accepted()) return;
-    destination.WriteExact(bytes.get(), size);
 }
 
 }  // namespace velvarin

@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "stream/Streams.h"
-
 namespace velvarin {
 
 // A line of the text form: 48 bytes make its 64 characters, then CR LF.
@@ -47,22 +45,17 @@ std::string Base64Encode(const std::uint8_t* data, std::size_t count);
 // can be encoded piece by piece: pieces of 48k bytes, then the rest.
 char* Base64EncodeTo(const std::uint8_t* data, std::size_t count, char* out);
 
-// Decodes `text` and writes its bytes to `destination` with one exact write.
-// A text that is not Base64 writes nothing and raises nothing.
+// The most bytes a text of `textSize` characters can decode to.
+inline std::size_t Base64DecodedSizeBound(std::size_t textSize) { return textSize / 4 * 3; }
+
+// Decodes a text, whole or arriving piece by piece, into buffers the caller
+// owns; the pieces may be cut anywhere. Each piece must outlive its use.
 //
 // Accepted: the alphabet, with white space (space, tab, CR, LF) anywhere, and
 // the "=" fill exactly as the encoder writes it at the end. Rejected: any
 // other character, "=" anywhere else, a missing or surplus "=", a group of one
 // character, and fill bits that are not zero; so every accepted text is the
 // encoder's text with its white space changed.
-void Base64Decode(std::string_view text, ByteSink& destination);
-
-// The most bytes a text of `textSize` characters can decode to.
-inline std::size_t Base64DecodedSizeBound(std::size_t textSize) { return textSize / 4 * 3; }
-
-// Decodes a text that arrives piece by piece into buffers the caller owns,
-// accepting and rejecting exactly as Base64Decode does; the pieces may be cut
-// anywhere. Each piece must outlive its use.
 //
 //     Base64Decoder decoder;
 //     for each piece:

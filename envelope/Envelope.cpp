@@ -2,8 +2,9 @@
 // time is enciphered and encoded (or decoded and deciphered) while it is in
 // the cache, straight into the result, which is sized once. A long text is
 // shared out between two threads (Halves.h). The bytes and errors are those
-// of the step-by-step form: length header, EncryptStream into a memory
-// stream, Base64Encode over it (and backwards).
+// of the step-by-step form: length header, the blocks enciphered one by one
+// (a last partial block filled up with zero bytes), Base64Encode over them
+// (and backwards).
 #include "envelope/Envelope.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "EncryptedTextParts.h"
 #include "cipher/AES.h"
 #include "codec/Base64.h"
 #include "envelope/Envelope.h"
@@ -54,9 +55,7 @@ struct Steps {
 
 Steps Decipher(std::string_view text, std::string_view key) {
     Steps steps;
-    TStringStream decoded;
-    Base64Decode(text, decoded);
-    const std::string& bytes = decoded.DataString();
+    const std::string bytes = test::BytesOf(text);
     if (bytes.size() < 4) {
         steps.error = EReadError().what();
         return steps;

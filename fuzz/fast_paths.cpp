@@ -5,9 +5,11 @@
 //
 // The first byte picks what is compared; the rest is the material.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "EncryptedTextParts.h"
 #include "FuzzSupport.h"
 #include "Reference.h"
 #include "cipher/AES.h"
@@ -27,21 +29,17 @@ std::string AsString(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-// Whole blocks, apart and in place, and the stream loops over a length that
-// need not be whole blocks, each path keyed from the key and from the round
-// keys, against the table-driven reference.
+// Whole blocks, apart and in place, each path keyed from the key, against
+// the table-driven reference.
 void CompareCipherPaths(std::string_view key, std::string data) {
     const TKey256 buffer = fuzz::KeyBufferOf(key);
-    const TRoundKeys w = fuzz::RoundKeysOf(key);
     const std::size_t blocks = data.size() / 16;
     const std::string whole = data.substr(0, blocks * 16);
-    const std::string reference[4] = {fuzz::ReferenceBlocks(whole, key, true), fuzz::ReferenceBlocks(whole, key, false),
-                                      fuzz::ReferenceBlocks(data, key, true), fuzz::ReferenceBlocks(data, key, false)};
+    const std::string reference[2] = {fuzz::ReferenceBlocks(whole, key, true), fuzz::ReferenceBlocks(whole, key, false)};
     const auto* in = reinterpret_cast<const std::uint8_t*>(data.data());
     for (CipherPath path : kCipherPaths) {
         const KeyedCipher cipher(buffer, path);
-        const KeyedCipher fromWords(w, path);
-        std::string results[4];
+        std::string results[2];
         std::string out(blocks * 16, '\0');
         auto* o = reinterpret_cast<std::uint8_t*>(out.data());
         EncryptBlocks(in, o, blocks, cipher);
@@ -50,43 +48,20 @@ void CompareCipherPaths(std::string_view key, std::string data) {
         FUZZ_CHECK(out == whole, "deciphering undoes enciphering");
         DecryptBlocks(in, o, blocks, cipher);
         results[1] = out;
-        EncryptBlocks(in, o, blocks, fromWords);
-        FUZZ_CHECK(out == results[0], "keyed from the round keys as from the key");
-        for (int direction = 0; direction < 2; ++direction) {
-            TMemoryStream source;
-            source.WriteExact(data.data(), data.size());
-            source.SetPosition(0);
-            TMemoryStream destination;
-            if (direction == 0) {
-                EncryptStream(source, destination, cipher);
-            } else {
-                DecryptStream(source, destination, cipher);
-            }
-            results[2 + direction].assign(reinterpret_cast<const char*>(destination.Memory()), destination.Size());
-        }
-        for (int i = 0; i < 4; ++i) FUZZ_CHECK(results[i] == reference[i], CipherPathName(path));
+        for (int i = 0; i < 2; ++i) FUZZ_CHECK(results[i] == reference[i], CipherPathName(path));
     }
 }
 
 struct Decoded {
-    bool accepted = false;  // whole: whether it wrote at all
+    bool accepted = false;
     std::string bytes;
     bool operator==(const Decoded&) const = default;
 };
 
-class RecordingSink : public ByteSink {
-public:
-    void WriteExact(const void* data, std::size_t count) override {
-        decoded.accepted = true;
-        decoded.bytes.append(static_cast<const char*>(data), count);
-    }
-    Decoded decoded;
-};
-
+// The whole text in one piece into room for all its bytes.
 Decoded DecodeWhole(std::string_view text) {
-    RecordingSink sink;
-    Base64Decode(text, sink);
-    return sink.decoded;
+    const std::optional<std::string> bytes = test::Decode(text);
+    return {bytes.has_value(), bytes.value_or(std::string())};
 }
 
 // The piece-by-piece decoder: the text fed `cut` characters at a time, the
@@ -131,9 +106,7 @@ void CompareCodecPaths(std::string_view text, std::string_view bytes, std::size_
         const std::string encoded = Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         const Decoded whole = DecodeWhole(text);
         const Decoded pieces = DecodeInPieces(text, room, cut);
-        // An accepted text of no bytes may be written as nothing at all.
-        FUZZ_CHECK(whole.bytes == pieces.bytes && (whole.accepted ? pieces.accepted : whole.bytes.empty()),
-                   "decoding whole and in pieces agree");
+        FUZZ_CHECK(whole == pieces, "decoding whole and in pieces agree");
         if (path == CodecPath::Scalar) {
             referenceText = encoded;
             reference = whole;

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "codec/Base64.h"
-#include "stream/Streams.h"
 
 namespace velvarin::test {
 
@@ -24,18 +23,17 @@ inline std::string Text(std::string_view bytes) {
     return Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
-// The decoded bytes, or nothing when the decoder rejected the text (it then
-// writes nothing at all).
+// The decoded bytes of a whole text, or nothing when the decoder rejects it.
 inline std::optional<std::string> Decode(std::string_view text) {
-    class Recorder : public ByteSink {
-    public:
-        void WriteExact(const void* data, std::size_t count) override {
-            written = std::string(static_cast<const char*>(data), count);
-        }
-        std::optional<std::string> written;
-    } recorder;
-    Base64Decode(text, recorder);
-    return recorder.written;
+    std::string bytes(Base64DecodedSizeBound(text.size()) + 3, '\0');
+    auto* out = reinterpret_cast<std::uint8_t*>(bytes.data());
+    Base64Decoder decoder(text);
+    std::size_t size = 0;
+    while (std::size_t n = decoder.Next(out + size, bytes.size() - size)) size += n;
+    size += decoder.Finish(out + size);
+    if (!decoder.Accepted()) return std::nullopt;
+    bytes.resize(size);
+    return bytes;
 }
 
 // The bytes behind an encrypted text: its Base64 text form decoded.

@@ -1,9 +1,8 @@
 // The cipher unit: field arithmetic, round and word steps checked against the
-// FIPS-197 C.3 trace, the key word order, and the stream loops; the last two
-// on every cipher path the processor has.
+// FIPS-197 C.3 trace, and the key word order on every cipher path the
+// processor has.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -12,7 +11,6 @@
 #include "cipher/AES.h"
 #include "cipher/AesSteps.h"
 #include "cipher/CipherPath.h"
-#include "error/Error.h"
 
 namespace velvarin {
 namespace {
@@ -134,26 +132,23 @@ class CipherPathTest : public testing::TestWithParam<CipherPath> {
     test::ScopedCipherPath path_{GetParam()};
 };
 
-// One block through the path in use.
-void Encipher(TBlock128& b, const TRoundKeys& w) { EncryptBlocks(b.data(), b.data(), 1, KeyedCipher(w)); }
-void Decipher(TBlock128& b, const TRoundKeys& w) { DecryptBlocks(b.data(), b.data(), 1, KeyedCipher(w)); }
+// One block through the path in use, keyed from the key buffer.
+void Encipher(TBlock128& b, const TKey256& key) { EncryptBlocks(b.data(), b.data(), 1, KeyedCipher(key)); }
+void Decipher(TBlock128& b, const TKey256& key) { DecryptBlocks(b.data(), b.data(), 1, KeyedCipher(key)); }
 
 class KeyWordOrder : public CipherPathTest {};
 INSTANTIATE_TEST_SUITE_P(FipsC3, KeyWordOrder, testing::ValuesIn(SupportedCipherPaths()), test::ParamName());
 
 TEST_P(KeyWordOrder, DecidesTheResult) {
-    TRoundKeys w;
-    ExpandKey(w, test::GroupReversed(kC3Key.data()));
     TBlock128 b = Block(kC3Plain);
-    Encipher(b, w);
+    Encipher(b, test::GroupReversed(kC3Key.data()));
     EXPECT_EQ(ToHex(b), kC3Cipher);
-    Decipher(b, w);
+    Decipher(b, test::GroupReversed(kC3Key.data()));
     EXPECT_EQ(ToHex(b), kC3Plain);
 
     // The standard key placed in the buffer as it stands is another cipher.
-    ExpandKey(w, test::KeyBuffer(kC3Key.data()));
     b = Block(kC3Plain);
-    Encipher(b, w);
+    Encipher(b, test::KeyBuffer(kC3Key.data()));
     EXPECT_NE(ToHex(b), kC3Cipher);
     // Standard AES-256 under the group-reversed key (OpenSSL's answer):
     // 03020100 07060504 ... 1f1e1d1c.
@@ -161,218 +156,24 @@ TEST_P(KeyWordOrder, DecidesTheResult) {
 }
 
 TEST_P(KeyWordOrder, PalindromicKeyGroupsGiveStandardAes) {
-    const TKey256 zero{};
-    TRoundKeys w;
-    ExpandKey(w, zero);
     TBlock128 b{};
-    Encipher(b, w);
+    Encipher(b, TKey256{});
     EXPECT_EQ(ToHex(b), "dc95c078a2408989ad48a21492842087");  // ECBVarTxt256 COUNT = 0's key and block
 }
 
 class Cipher : public CipherPathTest {};
 INSTANTIATE_TEST_SUITE_P(EveryPath, Cipher, testing::ValuesIn(SupportedCipherPaths()), test::ParamName());
 
-TEST_P(Cipher, DecryptUndoesEncryptAndLeavesKeyAndScheduleAlone) {
+TEST_P(Cipher, DecryptUndoesEncryptAndLeavesTheKeyAlone) {
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
         const Bytes k = test::RandomBytes(32, seed), p = test::RandomBytes(16, seed + 1000);
         const TKey256 key = test::KeyBuffer(k.data());
-        TRoundKeys w;
-        ExpandKey(w, key);
-        const TRoundKeys schedule = w;
         TBlock128 b;
         std::copy(p.begin(), p.end(), b.begin());
-        Encipher(b, w);
-        Decipher(b, w);
+        Encipher(b, key);
+        Decipher(b, key);
         ASSERT_EQ(ToHex(b), ToHex(p));
-        ASSERT_EQ(w, schedule);
         ASSERT_EQ(key, test::KeyBuffer(k.data()));
-    }
-}
-
-// A source that hands out its bytes in the read sizes given.
-class ChoppySource : public ByteSource {
-public:
-    ChoppySource(Bytes data, std::vector<std::size_t> sizes) : data_(std::move(data)), sizes_(std::move(sizes)) {}
-    std::size_t Read(void* buffer, std::size_t count) override {
-        std::size_t n = std::min({count, data_.size() - pos_, next_ < sizes_.size() ? sizes_[next_++] : count});
-        std::memcpy(buffer, data_.data() + pos_, n);
-        pos_ += n;
-        return n;
-    }
-
-private:
-    Bytes data_;
-    std::vector<std::size_t> sizes_;
-    std::size_t pos_ = 0, next_ = 0;
-};
-
-// The loops on each path; the expected blocks come from the portable
-// EncryptBlock and DecryptBlock.
-class StreamLoops : public CipherPathTest {};
-
-// The two loops on a schedule, as the text operations' step-by-step form calls them.
-using StreamLoop = void (*)(ByteSource&, ByteSink&, const TRoundKeys&);
-const StreamLoop kStreamLoops[] = {EncryptStream, DecryptStream};
-INSTANTIATE_TEST_SUITE_P(EveryPath, StreamLoops, testing::ValuesIn(SupportedCipherPaths()), test::ParamName());
-
-TEST_P(StreamLoops, WriteOneBlockPerStartedBlock) {
-    TRoundKeys w;
-    ExpandKey(w, TKey256{});
-    for (auto [in, out] : std::vector<std::pair<std::size_t, std::size_t>>{
-             {0, 0}, {1, 16}, {15, 16}, {16, 16}, {17, 32}, {32, 32}, {20, 32}, {5000, 5008}}) {
-        TStringStream src(std::string(in, 'x')), dst;
-        EncryptStream(src, dst, w);
-        EXPECT_EQ(dst.Size(), out) << in;
-        TStringStream src2(std::string(in, 'x')), dst2;
-        DecryptStream(src2, dst2, w);
-        EXPECT_EQ(dst2.Size(), out) << in;
-        EncryptStream(src, dst, w);  // a source at its end adds nothing
-        EXPECT_EQ(dst.Size(), out);
-    }
-}
-
-TEST_P(StreamLoops, ShortLastReadIsZeroFilledAndRoundTrips) {
-    TRoundKeys w;
-    ExpandKey(w, test::KeyBuffer(test::RandomBytes(32, 7).data()));
-    TStringStream abc("abc"), out;
-    EncryptStream(abc, out, w);
-    TBlock128 b{'a', 'b', 'c'};
-    EncryptBlock(b, w);
-    EXPECT_EQ(test::ToHex(out.DataString()), ToHex(b));
-
-    // Decrypting 20 bytes: the last 4 are deciphered as 4 bytes and 12 zeros.
-    const Bytes twenty = test::RandomBytes(20, 9);
-    TStringStream src(std::string(twenty.begin(), twenty.end())), plain;
-    DecryptStream(src, plain, w);
-    ASSERT_EQ(plain.Size(), 32u);
-    TBlock128 last{};
-    std::copy(twenty.begin() + 16, twenty.end(), last.begin());
-    DecryptBlock(last, w);
-    EXPECT_EQ(test::ToHex(plain.DataString()).substr(32), ToHex(last));
-
-    const std::string text = "El cifrado de un texto de prueba, m\xE1s largo que un bloque.";
-    TStringStream s1(text), c1, p1;
-    EncryptStream(s1, c1, w);
-    c1.SetPosition(0);
-    DecryptStream(c1, p1, w);
-    EXPECT_EQ(p1.DataString(), text + std::string((16 - text.size() % 16) % 16, '\0'));
-}
-
-TEST_P(StreamLoops, ReadSizesChangeOnlyWherePartialBlocksAre) {
-    // A read of 1..15 bytes still yields a whole block, as a loop that reads
-    // 16 bytes at a time would give for the same reads.
-    TRoundKeys w;
-    ExpandKey(w, TKey256{});
-    const Bytes data = test::RandomBytes(100, 3);
-    ChoppySource src(data, {16, 20, 4, 60});
-    TStringStream out;
-    EncryptStream(src, out, w);
-    Bytes expected;
-    std::size_t pos = 0;
-    for (std::size_t n : {16, 16, 4, 4, 16, 16, 16, 12}) {
-        TBlock128 b{};
-        std::copy_n(data.begin() + pos, n, b.begin());
-        pos += n;
-        EncryptBlock(b, w);
-        expected.insert(expected.end(), b.begin(), b.end());
-    }
-    EXPECT_EQ(test::ToHex(out.DataString()), ToHex(expected));
-}
-
-// Hides a stream's kind, so that the loops can reach it only through Read
-// and WriteExact.
-class Hidden : public ByteSource, public ByteSink {
-public:
-    explicit Hidden(TMemoryStream& stream) : stream_(stream) {}
-    std::size_t Read(void* buffer, std::size_t count) override { return stream_.Read(buffer, count); }
-    void WriteExact(const void* buffer, std::size_t count) override { stream_.WriteExact(buffer, count); }
-
-private:
-    TMemoryStream& stream_;
-};
-
-std::string Contents(const TMemoryStream& m) { return {reinterpret_cast<const char*>(m.Memory()), m.Size()}; }
-
-// The loops read and write memory streams in place; what they leave behind
-// (bytes, sizes, positions) is what Read and WriteExact leave behind,
-// wherever the streams stand and whatever they held.
-TEST_P(StreamLoops, MemoryStreamsInPlaceAsThroughReadsAndWrites) {
-    TRoundKeys w;
-    ExpandKey(w, test::KeyBuffer(test::RandomBytes(32, 11).data()));
-    const Bytes data = test::RandomBytes(40000, 12);
-    const std::string held = "bytes the destination held before";
-    struct Start {
-        std::size_t sourcePosition, destinationSize, destinationPosition;
-    };
-    const Start starts[] = {{0, 0, 0}, {5, 0, 0}, {0, 33, 0}, {0, 33, 20}, {0, 33, 33}, {3, 10, 30}, {40000, 33, 7}, {39990, 0, 0}};
-    for (const Start& start : starts) {
-        for (StreamLoop loop : kStreamLoops) {
-            TMemoryStream sources[2], destinations[2];
-            for (int i = 0; i < 2; ++i) {
-                sources[i].WriteExact(data.data(), data.size());
-                sources[i].SetPosition(start.sourcePosition);
-                destinations[i].WriteExact(held.data(), start.destinationSize);
-                destinations[i].SetPosition(start.destinationPosition);
-            }
-            Hidden source(sources[0]), destination(destinations[0]);
-            loop(source, destination, w);
-            loop(sources[1], destinations[1], w);
-            EXPECT_EQ(test::ToHex(Contents(destinations[1])), test::ToHex(Contents(destinations[0])))
-                << start.sourcePosition << " " << start.destinationSize << " " << start.destinationPosition;
-            EXPECT_EQ(destinations[1].Position(), destinations[0].Position());
-            EXPECT_EQ(sources[1].Position(), sources[0].Position());
-
-            // A string stream as the source, read in place too.
-            TStringStream text(std::string(data.begin(), data.end()));
-            text.SetPosition(start.sourcePosition);
-            TMemoryStream fromText;
-            loop(text, fromText, w);
-            const std::size_t written = destinations[1].Position() - start.destinationPosition;
-            EXPECT_EQ(Contents(fromText), Contents(destinations[1]).substr(start.destinationPosition, written));
-        }
-    }
-}
-
-TEST_P(StreamLoops, OneMemoryStreamOnBothSides) {
-    TRoundKeys w;
-    ExpandKey(w, TKey256{});
-    const Bytes data = test::RandomBytes(1000, 13);
-    TMemoryStream both, copy;
-    both.WriteExact(data.data(), data.size());
-    both.SetPosition(0);
-    copy.WriteExact(data.data(), data.size());
-    copy.SetPosition(0);
-    Hidden source(copy), destination(copy);
-    EncryptStream(both, both, w);
-    EncryptStream(source, destination, w);
-    EXPECT_EQ(Contents(both), Contents(copy));
-    EXPECT_EQ(both.Position(), copy.Position());
-}
-
-class FullSink : public ByteSink {
-public:
-    explicit FullSink(std::size_t room) : room_(room) {}
-    void WriteExact(const void*, std::size_t count) override {
-        if (count > room_) throw EWriteError();
-        room_ -= count;
-        written += count;
-    }
-    std::size_t written = 0;
-
-private:
-    std::size_t room_;
-};
-
-TEST_P(StreamLoops, AFullDestinationFailsWithTheWriteError) {
-    TRoundKeys w;
-    ExpandKey(w, TKey256{});
-    TStringStream src(std::string(64, 'a'));
-    FullSink sink(10);
-    try {
-        EncryptStream(src, sink, w);
-        FAIL() << "no error";
-    } catch (const EWriteError& e) {
-        EXPECT_STREQ(e.what(), "Stream write error");
     }
 }
 

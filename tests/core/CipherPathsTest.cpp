@@ -1,7 +1,7 @@
-// Every cipher path against the table-driven reference: the round keys they
-// derive from the key and from the schedule, and their output on random
-// blocks of many counts and alignments, in place and between buffers; and
-// that the path for processors without AES instructions is the bitsliced one.
+// Every cipher path against the table-driven reference: the instructions'
+// round keys, and each path keyed from the key on random blocks of many
+// counts and alignments, in place and between buffers; and that the path for
+// processors without AES instructions is the bitsliced one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,18 +44,6 @@ TEST(HardwareRoundKeys, AreTheScheduleWordsFromBits31Down) {
 }
 
 #if VELVARIN_X86_KERNELS
-TEST(HardwareRoundKeys, TheShuffledFormIsThePlainOne) {
-    if (!Supports(CipherPath::AesNi)) GTEST_SKIP() << "no AES instructions here";
-    for (std::uint32_t seed = 0; seed < 50; ++seed) {
-        TRoundKeys w;
-        ExpandKey(w, RandomKey(seed));
-        detail::TAesRoundKeys plain, shuffled;
-        detail::HardwareEncryptionKeys(w, plain);
-        detail::AesNiEncryptionKeys(w, shuffled);
-        ASSERT_EQ(ToHex(shuffled.round[0], sizeof shuffled.round), ToHex(plain.round[0], sizeof plain.round)) << seed;
-    }
-}
-
 TEST(HardwareRoundKeys, DecryptionKeysAreReversedThroughInvMixColumns) {
     if (!Supports(CipherPath::AesNi)) GTEST_SKIP() << "no AES instructions here";
     for (std::uint32_t seed = 0; seed < 50; ++seed) {
@@ -89,22 +77,6 @@ Bytes ReferenceBlocks(bool encrypt, const Bytes& data, std::size_t count, const 
     return out;
 }
 
-// The schedule a path makes from the key, without the reference's table
-// lookups, is byte for byte the one it makes from the reference's words.
-TEST_P(AgainstReference, ScheduleFromTheKeyIsTheOneFromTheWords) {
-    const detail::CipherKernels& kernels = detail::KernelsOf(GetParam());
-    for (std::uint32_t seed = 0; seed < 50; ++seed) {
-        const TKey256 key = RandomKey(seed);
-        TRoundKeys w;
-        ExpandKey(w, key);
-        alignas(64) std::uint8_t fromKey[KeyedCipher::kScheduleBytes] = {};
-        alignas(64) std::uint8_t fromWords[KeyedCipher::kScheduleBytes] = {};
-        kernels.keySchedule(key, fromKey);
-        kernels.makeSchedule(w, fromWords);
-        ASSERT_EQ(ToHex(fromKey, sizeof fromKey), ToHex(fromWords, sizeof fromWords)) << "seed " << seed;
-    }
-}
-
 // Counts cover every remainder of the 8-, 4- and 32-block loops and a few
 // long runs; the input and output sit at every offset from 0 to 15 bytes.
 // Bytes around the output must stay as they were.
@@ -116,8 +88,9 @@ TEST_P(AgainstReference, RandomBlocksOfManyCountsAndAlignments) {
     for (std::size_t count : counts) {
         for (bool inPlace : {false, true}) {
             const std::size_t inOffset = rng() % 16, outOffset = inPlace ? inOffset : rng() % 16;
+            const TKey256 key = RandomKey(rng());
             TRoundKeys w;
-            ExpandKey(w, RandomKey(rng()));
+            ExpandKey(w, key);
             const Bytes data = test::RandomBytes(16 * count, rng());
             for (bool encrypt : {true, false}) {
                 const auto blocks = encrypt ? EncryptBlocks : DecryptBlocks;
@@ -127,7 +100,7 @@ TEST_P(AgainstReference, RandomBlocksOfManyCountsAndAlignments) {
                 Bytes out = guard, in(16 * count + 32);
                 std::copy(data.begin(), data.end(), (inPlace ? out.begin() : in.begin()) + inOffset);
                 const std::uint8_t* from = (inPlace ? out.data() : in.data()) + inOffset;
-                blocks(from, out.data() + outOffset, count, KeyedCipher(w, GetParam()));
+                blocks(from, out.data() + outOffset, count, KeyedCipher(key, GetParam()));
                 ASSERT_EQ(ToHex(out.data() + outOffset, 16 * count), ToHex(expected))
                     << count << " blocks, " << (encrypt ? "encrypt" : "decrypt") << (inPlace ? ", in place" : "");
                 if (!inPlace) {
@@ -140,51 +113,6 @@ TEST_P(AgainstReference, RandomBlocksOfManyCountsAndAlignments) {
     }
 }
 
-// A source that hands out its bytes in random read sizes, and keeps them.
-class RandomReads : public ByteSource {
-public:
-    RandomReads(const Bytes& data, std::uint32_t seed) : data_(data), rng_(seed) {}
-    std::size_t Read(void* buffer, std::size_t count) override {
-        const std::size_t n = std::min({count, data_.size() - pos_, std::size_t{1} + rng_() % 40000});
-        std::memcpy(buffer, data_.data() + pos_, n);
-        pos_ += n;
-        if (n > 0) sizes.push_back(n);
-        return n;
-    }
-
-    std::vector<std::size_t> sizes;
-
-private:
-    const Bytes& data_;
-    std::mt19937 rng_;
-    std::size_t pos_ = 0;
-};
-
-TEST_P(AgainstReference, StreamLoopsOverManyChunks) {
-    TRoundKeys w;
-    ExpandKey(w, RandomKey(5));
-    const Bytes data = test::RandomBytes(300000, 6);
-    using StreamLoop = void (*)(ByteSource&, ByteSink&, const KeyedCipher&);
-    for (bool encrypt : {true, false}) {
-        TStringStream actual;
-        RandomReads source(data, 7);
-        const StreamLoop loop = encrypt ? StreamLoop(EncryptStream) : StreamLoop(DecryptStream);
-        loop(source, actual, KeyedCipher(w, GetParam()));
-        // Each read's bytes, filled up with zeros to whole blocks.
-        std::string expected;
-        std::size_t at = 0;
-        for (std::size_t n : source.sizes) {
-            Bytes read(data.begin() + at, data.begin() + at + n);
-            read.resize((n + 15) / 16 * 16, 0);
-            const Bytes blocks = ReferenceBlocks(encrypt, read, read.size() / 16, w);
-            expected.append(blocks.begin(), blocks.end());
-            at += n;
-        }
-        ASSERT_GT(source.sizes.size(), 5u);
-        ASSERT_EQ(actual.DataString(), expected) << (encrypt ? "encrypt" : "decrypt");
-    }
-}
-
 // Where the processor has no AES instructions, the cipher must not leak the
 // key through the cache: the path left is the bitsliced one, from the key
 // schedule on, and the reference's tables are no path at all.
@@ -192,7 +120,6 @@ TEST(CipherPaths, TheFallbackIsTheBitslicedConstantTimeOne) {
     const detail::CipherKernels& fallback = detail::KernelsOf(SupportedCipherPaths().front());
     EXPECT_EQ(fallback.path, CipherPath::Portable);
     EXPECT_EQ(fallback.keySchedule, &detail::BitslicedKeySchedule);
-    EXPECT_EQ(fallback.makeSchedule, &detail::BitslicedSchedule);
     EXPECT_EQ(fallback.encryptBlocks, &detail::BitslicedEncryptBlocks);
     EXPECT_EQ(fallback.decryptBlocks, &detail::BitslicedDecryptBlocks);
     EXPECT_STREQ(CipherPathName(CipherPath::Portable), "bitsliced");

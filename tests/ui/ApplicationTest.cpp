@@ -9,7 +9,6 @@
 #include "app/Startup.h"
 #include "charset/Windows1252.h"
 #include "error/Error.h"
-#include "stream/Streams.h"
 #include "ui/DefaultErrorDisplay.h"
 
 using namespace velvarin;

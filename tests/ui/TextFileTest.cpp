@@ -6,7 +6,6 @@
 
 #include "TestFiles.h"
 #include "error/Error.h"
-#include "stream/Streams.h"
 #include "ui/TextFile.h"
 
 using namespace velvarin;
