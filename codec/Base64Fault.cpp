@@ -1,5 +1,6 @@
 #include "codec/Base64Fault.h"
 
+#include "charset/Windows1252.h"
 #include "codec/Base64.h"
 
 namespace velvarin {
@@ -7,14 +8,6 @@ namespace velvarin {
 namespace {
 
 bool IsWhiteSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The length of the UTF-8 sequence a byte starts; 1 for a byte that starts none.
-int SequenceLength(unsigned char c) {
-    if (c >= 0xC2 && c <= 0xDF) return 2;
-    if (c >= 0xE0 && c <= 0xEF) return 3;
-    if (c >= 0xF0 && c <= 0xF4) return 4;
-    return 1;
-}
 
 }  // namespace
 
@@ -60,7 +53,7 @@ void Base64FaultFinder::Feed(std::string_view piece) {
         }
         if (fault) {
             fault_ = FaultAt(*fault, Here(c));
-            missing_ = SequenceLength(u) - 1;
+            missing_ = Utf8SequenceLength(u) - 1;
             continue;
         }
         if (!IsWhiteSpace(u)) last_ = Here(c);

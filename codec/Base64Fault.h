@@ -20,9 +20,10 @@ struct Base64Fault {
         CutGroup,          // the text ends inside a group of four characters
     };
     Kind kind;
-    // The character at fault, as written: a whole UTF-8 sequence where one
-    // starts there, else its one byte. For CutGroup, the text's last
-    // character that counts (not white space).
+    // The character at fault, as written: the whole UTF-8 sequence its first
+    // byte begins (Utf8SequenceLength) where every continuation byte follows,
+    // else its one byte. For CutGroup, the text's last character that counts (not
+    // white space).
     std::string character;
     std::uint64_t offset;  // bytes before it in the text
     std::uint64_t line;    // from 1; an LF ends a line

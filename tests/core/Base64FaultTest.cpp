@@ -25,6 +25,9 @@ TEST(Base64Fault, NamesTheCharacterAndWhereItIs) {
         {"a two-byte character", "AAAA\xC3\xB1" "AA", Base64Fault{Kind::InvalidCharacter, "\xC3\xB1", 4, 1, 5}},
         {"a four-byte character", "A\xF0\x9F\x94\x91", Base64Fault{Kind::InvalidCharacter, "\xF0\x9F\x94\x91", 1, 1, 2}},
         {"a byte that starts no character", "AA\xFF" "A", Base64Fault{Kind::InvalidCharacter, "\xFF", 2, 1, 3}},
+        // The lead byte's high bits say how long its sequence is, as for the
+        // text's characters (charset/): the message then tells the byte.
+        {"an overlong form", "AA\xC0\x80" "A", Base64Fault{Kind::InvalidCharacter, "\xC0\x80", 2, 1, 3}},
         {"a character cut short", "AA\xE2\x82" "A", Base64Fault{Kind::InvalidCharacter, "\xE2", 2, 1, 3}},
         {"a character cut short by the end", "AA\xE2\x82", Base64Fault{Kind::InvalidCharacter, "\xE2", 2, 1, 3}},
         {"a byte-order mark", "\xEF\xBB\xBF" "AAAA", Base64Fault{Kind::InvalidCharacter, "\xEF\xBB\xBF", 0, 1, 1}},
