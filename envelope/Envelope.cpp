@@ -13,6 +13,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "envelope/EnvelopeParts.h"
 #include "envelope/Halves.h"
 #include "error/Error.h"
 #include "platform/LargeBuffers.h"

@@ -26,21 +26,13 @@ namespace velvarin {
 // The longest plain text the length header can describe.
 inline constexpr std::int64_t kMaxPlainTextLength = 0x7FFFFFFF;
 
-namespace detail {
-// What the text operations encipher and encode (decode and decipher) at a
-// time: a multiple of both the block (16 bytes) and the line (48 bytes).
-// Small, so that the bytes and their text stay in the first-level cache
-// between the cipher and the codec; measured best at 3 to 6 KiB, larger
-// chunks are markedly slower.
-inline constexpr std::size_t kChunkBytes = kLineBytes * 128;
-
-// `n` bytes made whole blocks.
-inline constexpr std::uint64_t RoundUpToBlock(std::uint64_t n) { return (n + 15) / 16 * 16; }
-}  // namespace detail
-
 // The encrypted bytes of a plain text of `length` bytes: the length header
 // and the blocks that hold the text.
-inline constexpr std::uint64_t EncryptedByteCount(std::uint64_t length) { return 4 + detail::RoundUpToBlock(length); }
+inline constexpr std::uint64_t EncryptedByteCount(std::uint64_t length) { return 4 + (length + 15) / 16 * 16; }
+
+namespace detail {
+struct TextParts;  // envelope/EnvelopeParts.h: the text operations' own use of the classes below
+}
 
 // The plain text and the key (its first 32 bytes count) to the encrypted text.
 std::string CifrarCadena(std::string text, std::string key);
@@ -103,12 +95,6 @@ public:
     // describe throws ETextTooLong.
     TextEncryptor(std::string_view key, std::uint64_t length);
     TextEncryptor(const TextKey& key, std::uint64_t length);
-    // Encrypts only the plain text from byte `from` on, a multiple of 48
-    // (at least 48, at most `length`): its text is the encrypted text from
-    // line from / 48 on, and the pieces fed are those from `from` on.
-    // `blockBefore` is the 16 plain bytes before `from`: the part's first
-    // line begins with the end of their block, behind the length header.
-    TextEncryptor(const TextKey& key, std::uint64_t length, std::uint64_t from, const std::uint8_t* blockBefore);
     ~TextEncryptor();
     TextEncryptor(const TextEncryptor&) = delete;
     TextEncryptor& operator=(const TextEncryptor&) = delete;
@@ -130,6 +116,19 @@ public:
     std::size_t Finish(char* out);
 
 private:
+    friend class TextDecryptor;
+    friend struct detail::TextParts;
+
+    // What the text operations encipher and encode (decode and decipher) at a
+    // time: a multiple of both the block (16 bytes) and the line (48 bytes).
+    // Small, so that the bytes and their text stay in the first-level cache
+    // between the cipher and the codec; measured best at 3 to 6 KiB, larger
+    // chunks are markedly slower.
+    static constexpr std::size_t kChunkBytes = kLineBytes * 128;
+
+    // Encrypts only the plain text from byte `from` on (EnvelopeParts.h).
+    TextEncryptor(const TextKey& key, std::uint64_t length, std::uint64_t from, const std::uint8_t* blockBefore);
+
     bool Encipher();
 
     std::optional<TextKey> ownKey_;  // when given the key text
@@ -141,7 +140,7 @@ private:
     std::size_t staged_ = 0;  // enciphered bytes waiting for their line (the length header first)
     std::size_t partial_ = 0;  // plain bytes of a block not yet complete
     alignas(16) SecretArray<std::uint8_t, 16> block_;  // plain text: a block begun in one piece
-    alignas(64) std::uint8_t stage_[kLineBytes + 16 + detail::kChunkBytes + kLineBytes];  // and a line's copy past the end
+    alignas(64) std::uint8_t stage_[kLineBytes + 16 + kChunkBytes + kLineBytes];  // and a line's copy past the end
 };
 
 // Decrypts an encrypted text given piece by piece; the pieces may be cut
@@ -177,23 +176,7 @@ public:
     // beyond it is damaged, and no more than the text holds is deciphered.
     explicit TextDecryptor(std::string_view key, std::uint64_t mostBytes = UINT64_MAX, Mode mode = Mode::Decrypt);
     explicit TextDecryptor(const TextKey& key, std::uint64_t mostBytes = UINT64_MAX, Mode mode = Mode::Decrypt);
-    // Decrypts only the rest of a text whose length header is `length`,
-    // from its `from`-th byte behind the header on (a multiple of 16, short
-    // of the length): the pieces fed are the text from where `from` + 4
-    // bytes are decoded, and what Next gives is the plain text from byte
-    // `from` on. Finish checks the whole text, as it would have.
-    TextDecryptor(const TextKey& key, std::uint64_t mostBytes, std::int32_t length, std::uint64_t from);
     ~TextDecryptor();
-
-    // For the first part of a text decrypted in parts, before anything is
-    // fed: gives no more than the first `bodyBytes` bytes of plain text.
-    // Finish is not called then.
-    void StopAt(std::uint64_t bodyBytes) { stopAt_ = bodyBytes; }
-
-    // Whether what was fed decoded to the length header and exactly
-    // `bodyBytes` more bytes, all given out, and ends between two groups of
-    // Base64: where a decryptor for the rest, from `bodyBytes` on, takes over.
-    bool EndsAt(std::uint64_t bodyBytes) const;
     TextDecryptor(const TextDecryptor&) = delete;
     TextDecryptor& operator=(const TextDecryptor&) = delete;
 
@@ -218,6 +201,13 @@ public:
     std::optional<TextFault> Fault() const { return fault_; }
 
 private:
+    friend struct detail::TextParts;
+
+    // Decrypts only the rest of a text from its `from`-th byte behind the
+    // header on (EnvelopeParts.h).
+    TextDecryptor(const TextKey& key, std::uint64_t mostBytes, std::int32_t length, std::uint64_t from);
+    bool EndsAt(std::uint64_t bodyBytes) const;
+
     void Take(std::uint8_t* bytes, std::size_t count);
     std::size_t Decipher(std::uint8_t* out);
     std::size_t DecipherHoldingLast(std::uint8_t* out, std::size_t blocks);
@@ -239,7 +229,7 @@ private:
     std::optional<TextFault> fault_;
     bool holding_ = false;      // recovering: the last block deciphered waits in held_
     SecretArray<std::uint8_t, 16> held_;
-    alignas(64) std::uint8_t stage_[16 + detail::kChunkBytes + 16];  // and a block's copy past the end
+    alignas(64) std::uint8_t stage_[16 + TextEncryptor::kChunkBytes + 16];  // and a block's copy past the end
 };
 
 }  // namespace velvarin

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "codec/Base64.h"
+#include "envelope/EnvelopeParts.h"
 
 namespace velvarin::detail {
 
@@ -69,7 +70,7 @@ bool EncryptInHalves(std::string_view text, const TextKey& key, TextEncryptor& w
         [&] { firstWritten = RunThrough(whole, text.substr(0, from), out, firstChars); },
         [&] {
             const auto* blockBefore = reinterpret_cast<const std::uint8_t*>(text.data() + from - 16);
-            TextEncryptor rest(key, text.size(), from, blockBefore);
+            TextEncryptor rest = TextParts::EncryptorFrom(key, text.size(), from, blockBefore);
             char* const restOut = out + firstChars;
             const std::size_t written = RunThrough(rest, text.substr(from), restOut, size - firstChars);
             if (written + rest.Finish(restOut + written) != size - firstChars) {
@@ -94,19 +95,19 @@ bool DecryptInHalves(std::string_view text, const TextKey& key, std::int32_t len
     const std::uint64_t from = lines * kLineBytes + 32;
     const std::uint64_t mostBytes = Base64DecodedSizeBound(text.size());
     TextDecryptor first(key, mostBytes);
-    first.StopAt(from);
+    TextParts::StopAt(first, from);
     std::exception_ptr failure;
     const bool ran = SideBySide(
         [&] { RunThrough(first, text.substr(0, cut), out, from + 64); },
         [&] {
-            TextDecryptor rest(key, mostBytes, length, from);
+            TextDecryptor rest = TextParts::DecryptorFrom(key, mostBytes, length, from);
             std::uint8_t* const restOut = out + from;
             const std::size_t written = RunThrough(rest, text.substr(cut), restOut, room - from);
             rest.Finish(restOut + written);
         },
         failure);
     // The second half is right only if the first one ends where it began.
-    if (!ran || !first.EndsAt(from)) return false;
+    if (!ran || !TextParts::EndsAt(first, from)) return false;
     if (failure) std::rethrow_exception(failure);
     return true;
 }
