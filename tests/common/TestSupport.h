@@ -1,5 +1,5 @@
-// Helpers shared by the core tests: hex, key buffers in the key word order,
-// forced cipher and codec paths.
+// Helpers shared by the core and age tests: hex, key buffers in the key word
+// order, forced cipher and codec paths.
 #pragma once
 
 #include <cstdint>
