@@ -46,11 +46,6 @@ const CipherKernels* Find(CipherPath path) {
     return nullptr;
 }
 
-bool Supported(CipherPath path) {
-    const CipherKernels* kernels = Find(path);
-    return kernels != nullptr && kernels->supported();
-}
-
 // The path a process starts on: the fastest, unless the environment names
 // another that the processor runs (tests run everything on each path this
 // way, the portable one included, on a processor that has a faster one).
@@ -63,8 +58,9 @@ CipherPath StartingPath() {
     return paths.back();
 }
 
-std::atomic<CipherPath>& Active() {
-    static std::atomic<CipherPath> active{StartingPath()};
+// The kernels in use, held as such.
+std::atomic<const CipherKernels*>& Active() {
+    static std::atomic<const CipherKernels*> active{&detail::KernelsOf(StartingPath())};
     return active;
 }
 
@@ -77,12 +73,9 @@ std::vector<CipherPath> SupportedCipherPaths() {
     return paths;
 }
 
-CipherPath ActiveCipherPath() { return Active().load(std::memory_order_relaxed); }
+CipherPath ActiveCipherPath() { return Active().load(std::memory_order_relaxed)->path; }
 
-void SetCipherPath(CipherPath path) {
-    if (!Supported(path)) throw std::invalid_argument(std::string("cipher path not supported here: ") + CipherPathName(path));
-    Active().store(path, std::memory_order_relaxed);
-}
+void SetCipherPath(CipherPath path) { Active().store(&detail::KernelsOf(path), std::memory_order_relaxed); }
 
 const char* CipherPathName(CipherPath path) {
     switch (path) {
@@ -101,8 +94,11 @@ const char* CipherPathName(CipherPath path) {
 namespace detail {
 
 const CipherKernels& KernelsOf(CipherPath path) {
-    if (!Supported(path)) throw std::invalid_argument(std::string("cipher path not supported here: ") + CipherPathName(path));
-    return *Find(path);
+    const CipherKernels* kernels = Find(path);
+    if (kernels == nullptr || !kernels->supported()) {
+        throw std::invalid_argument(std::string("cipher path not supported here: ") + CipherPathName(path));
+    }
+    return *kernels;
 }
 
 }  // namespace detail

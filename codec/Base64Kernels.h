@@ -1,11 +1,12 @@
-// Inside the codec: the line functions of each path. Not for the program's
-// use; the tests call them to prove the paths equal.
+// Inside the codec: what a codec path is made of, its line functions. Not for
+// the program's use; the tests call them to prove the paths equal.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "codec/Base64.h"
+#include "codec/CodecPath.h"
 
 namespace velvarin::detail {
 
@@ -61,11 +62,17 @@ char* NeonEncodeLines(const std::uint8_t* in, std::size_t lines, char* out);
 std::size_t NeonDecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines);
 #endif
 
-// The functions of the path in use; the decoder's is null on the scalar path.
+// A path is its line functions. A new path is its functions in a file of its
+// own, declared here, one more row in the table of CodecPath.cpp and one more
+// value of CodecPath with its name.
 struct CodecKernels {
+    CodecPath path;
+    bool (*supported)();  // whether this processor runs it
     EncodeLinesFunction encodeLines;
-    DecodeLinesFunction decodeLines;
+    DecodeLinesFunction decodeLines;  // null on the scalar path, whose decoder takes every character
 };
-CodecKernels ActiveCodecKernels();
+
+// The kernels of the path in use.
+const CodecKernels& ActiveCodecKernels();
 
 }  // namespace velvarin::detail

@@ -1,4 +1,4 @@
-// The choice of codec path and the line functions that follow it.
+// The table of codec paths and the choice of the one in use.
 #include "codec/CodecPath.h"
 
 #include <atomic>
@@ -12,27 +12,49 @@ namespace velvarin {
 
 namespace {
 
-bool Supported(CodecPath path) {
-    switch (path) {
-        case CodecPath::Scalar:
-            return true;
+using detail::CodecKernels;
+
+bool Always() { return true; }
 #if VELVARIN_X86_KERNELS
-        case CodecPath::Avx2:
-            return DetectedCpuFeatures().avx2;
-        case CodecPath::Avx512Vbmi:
-            return DetectedCpuFeatures().avx512Vbmi;
+bool HasAvx2() { return DetectedCpuFeatures().avx2; }
+bool HasAvx512Vbmi() { return DetectedCpuFeatures().avx512Vbmi; }
 #endif
 #if VELVARIN_ARM64_KERNELS
-        case CodecPath::Neon:
-            return DetectedCpuFeatures().neon;
+bool HasNeon() { return DetectedCpuFeatures().neon; }
 #endif
-        default:
-            return false;
-    }
+
+// Every path this build has, slowest first.
+const CodecKernels kPaths[] = {
+    {CodecPath::Scalar, Always, detail::ScalarEncodeLines, nullptr},
+#if VELVARIN_X86_KERNELS
+    {CodecPath::Avx2, HasAvx2, detail::Avx2EncodeLines, detail::Avx2DecodeLines},
+    {CodecPath::Avx512Vbmi, HasAvx512Vbmi, detail::Avx512VbmiEncodeLines, detail::Avx512VbmiDecodeLines},
+#endif
+#if VELVARIN_ARM64_KERNELS
+    {CodecPath::Neon, HasNeon, detail::NeonEncodeLines, detail::NeonDecodeLines},
+#endif
+};
+
+const CodecKernels* Find(CodecPath path) {
+    for (const CodecKernels& kernels : kPaths)
+        if (kernels.path == path) return &kernels;
+    return nullptr;
 }
 
-std::atomic<CodecPath>& Active() {
-    static std::atomic<CodecPath> active{PreferredCodecPath()};
+// The kernels of `path`; throws std::invalid_argument when the processor
+// cannot run it.
+const CodecKernels& KernelsOf(CodecPath path) {
+    const CodecKernels* kernels = Find(path);
+    if (kernels == nullptr || !kernels->supported()) {
+        throw std::invalid_argument(std::string("codec path not supported here: ") + CodecPathName(path));
+    }
+    return *kernels;
+}
+
+// The kernels in use, held as such, so that each call of the codec takes
+// them with one load.
+std::atomic<const CodecKernels*>& Active() {
+    static std::atomic<const CodecKernels*> active{&KernelsOf(PreferredCodecPath())};
     return active;
 }
 
@@ -40,8 +62,8 @@ std::atomic<CodecPath>& Active() {
 
 std::vector<CodecPath> SupportedCodecPaths() {
     std::vector<CodecPath> paths;
-    for (CodecPath p : {CodecPath::Scalar, CodecPath::Avx2, CodecPath::Avx512Vbmi, CodecPath::Neon})
-        if (Supported(p)) paths.push_back(p);
+    for (const CodecKernels& kernels : kPaths)
+        if (kernels.supported()) paths.push_back(kernels.path);
     return paths;
 }
 
@@ -54,12 +76,9 @@ std::vector<CodecPath> SupportedCodecPaths() {
 // A processor family whose figures differ gets its exception here.
 CodecPath PreferredCodecPath() { return SupportedCodecPaths().back(); }
 
-CodecPath ActiveCodecPath() { return Active().load(std::memory_order_relaxed); }
+CodecPath ActiveCodecPath() { return Active().load(std::memory_order_relaxed)->path; }
 
-void SetCodecPath(CodecPath path) {
-    if (!Supported(path)) throw std::invalid_argument(std::string("codec path not supported here: ") + CodecPathName(path));
-    Active().store(path, std::memory_order_relaxed);
-}
+void SetCodecPath(CodecPath path) { Active().store(&KernelsOf(path), std::memory_order_relaxed); }
 
 const char* CodecPathName(CodecPath path) {
     switch (path) {
@@ -77,22 +96,7 @@ const char* CodecPathName(CodecPath path) {
 
 namespace detail {
 
-CodecKernels ActiveCodecKernels() {
-    switch (ActiveCodecPath()) {
-#if VELVARIN_X86_KERNELS
-        case CodecPath::Avx512Vbmi:
-            return {Avx512VbmiEncodeLines, Avx512VbmiDecodeLines};
-        case CodecPath::Avx2:
-            return {Avx2EncodeLines, Avx2DecodeLines};
-#endif
-#if VELVARIN_ARM64_KERNELS
-        case CodecPath::Neon:
-            return {NeonEncodeLines, NeonDecodeLines};
-#endif
-        default:
-            return {ScalarEncodeLines, nullptr};
-    }
-}
+const CodecKernels& ActiveCodecKernels() { return *Active().load(std::memory_order_relaxed); }
 
 }  // namespace detail
 
