@@ -6,7 +6,9 @@
 #
 # Only the core, velvarin-cli and their tests build this way: no Qt for
 # Windows here, so the window is left out, and no libcrypto for Windows, so
-# the age format and the tests that take OpenSSL as their oracle are too.
+# the age format (VELVARIN_AGE) and the tests that take OpenSSL as their
+# oracle are too. A mingw-w64 tree that has OpenSSL 3 may turn age on with
+# -DVELVARIN_AGE=ON.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -34,6 +36,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env "WINEPREFIX=${CMAKE_BINARY_DIR}/w
     "WINEDLLOVERRIDES=mscoree,mshtml=" "${VELVARIN_WINE}")
 
 set(VELVARIN_BUILD_GUI OFF CACHE BOOL "Build the Qt window program")
+set(VELVARIN_AGE OFF CACHE BOOL "Build the age format (needs OpenSSL 3's libcrypto)")
 set(VELVARIN_MANUAL_PAGES OFF CACHE BOOL "Build and install the manual pages (needs scdoc)")
 
 # The wine prefix made once, at the first configuration, rather than by

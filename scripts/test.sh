@@ -40,7 +40,8 @@ VELVARIN_CIPHER_PATH=bitsliced \
 
 # The Windows build: the core, velvarin-cli and their tests, cross-compiled
 # with mingw-w64 and run under wine, in a wine prefix inside build-win64 that
-# the first configuration makes. Wine runs the programs on this processor, so
+# the first configuration makes. Debian has no libcrypto for Windows: the
+# toolchain file turns the age format off (VELVARIN_AGE). Wine runs the programs on this processor, so
 # only the tests labelled "heavy" are left to the normal build: a gibibyte
 # more costs minutes and memory and tells nothing new here.
 cmake -S . -B build-win64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
