@@ -39,7 +39,7 @@ public:
     EvpEcb(const EvpEcb&) = delete;
     EvpEcb& operator=(const EvpEcb&) = delete;
 
-    // Sets the key (its schedule is computed here, as ExpandKey is ours).
+    // Sets the key (its schedule is computed here, as a keyed cipher's is ours).
     void SetKey(const std::uint8_t* key32);
     // Enciphers or deciphers `size` bytes (a multiple of 16).
     void Run(const std::uint8_t* in, std::uint8_t* out, std::size_t size);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BenchSupport.h"
+#include "ReferenceCipher.h"
 #include "cipher/AES.h"
 #include "cipher/CipherPath.h"
 

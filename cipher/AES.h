@@ -9,8 +9,8 @@
 // State layout: byte 4c + r of a block is row r, column c. In a schedule
 // word, bits 31-24 are row 0 and bits 7-0 are row 3.
 //
-// The tables and round steps of the reference cipher are in
-// cipher/AesSteps.h, for the cipher's own files and their tests.
+// The table-driven reference cipher that every path is held to lives with
+// the tests (tests/common/ReferenceCipher.h).
 #pragma once
 
 #include <array>
@@ -26,17 +26,12 @@ using TBlock128 = std::array<std::uint8_t, 16>;
 using TKey256 = std::array<std::uint8_t, 32>;
 using TRoundKeys = std::array<std::uint32_t, 60>;
 
-// The reference cipher: the schedule's 60 words, one block at a time in place.
-void ExpandKey(TRoundKeys& w, const TKey256& key);
-void EncryptBlock(TBlock128& block, const TRoundKeys& w);
-void DecryptBlock(TBlock128& block, const TRoundKeys& w);
-
 namespace detail {
 struct CipherKernels;
 }
 
 // A key made ready for one cipher path: its schedule is made once, in the
-// form that path takes (the words, or the AES instructions' round keys for
+// form that path takes (bit planes, or the AES instructions' round keys for
 // both directions), and wiped when the object goes. The path is the one in
 // use when the key is given (CipherPath.h), or the one named; a later change
 // of path does not touch a cipher already keyed. Many threads may use one

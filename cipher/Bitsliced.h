@@ -8,7 +8,8 @@
 // expansion runs its S-box through the same circuit.
 //
 // Inside the cipher: for the portable path and the tests, which hold it to
-// the reference cipher (cipher/AES.h, cipher/AesSteps.h) step by step.
+// the reference cipher (tests/common/ReferenceCipher.h, AesSteps.h) step by
+// step.
 #pragma once
 
 #include <cstddef>

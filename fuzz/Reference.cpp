@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "EncryptedTextParts.h"
+#include "ReferenceCipher.h"
 #include "cipher/AES.h"
 #include "codec/Base64.h"
 #include "envelope/Envelope.h"

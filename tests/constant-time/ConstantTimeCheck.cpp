@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "ReferenceCipher.h"
 #include "cipher/AES.h"
 
 namespace {

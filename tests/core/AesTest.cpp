@@ -7,9 +7,10 @@
 #include <map>
 #include <sstream>
 
+#include "AesSteps.h"
+#include "ReferenceCipher.h"
 #include "TestSupport.h"
 #include "cipher/AES.h"
-#include "cipher/AesSteps.h"
 #include "cipher/CipherPath.h"
 
 namespace velvarin {

@@ -5,9 +5,10 @@
 
 #include <cstring>
 
+#include "AesSteps.h"
+#include "ReferenceCipher.h"
 #include "TestSupport.h"
 #include "cipher/AES.h"
-#include "cipher/AesSteps.h"
 #include "cipher/Bitsliced.h"
 
 namespace velvarin {

@@ -9,9 +9,10 @@
 #include <cstring>
 #include <random>
 
+#include "AesSteps.h"
+#include "ReferenceCipher.h"
 #include "TestSupport.h"
 #include "cipher/AES.h"
-#include "cipher/AesSteps.h"
 #include "cipher/CipherKernels.h"
 #include "cipher/CipherPath.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BuildFlavour.h"
+#include "ReferenceCipher.h"
 #include "TestSupport.h"
 #include "cipher/AES.h"
 #include "cipher/CipherKernels.h"

@@ -1,7 +1,7 @@
 // The reference cipher's tables, field arithmetic and round and word steps,
 // as FIPS-197 defines them, on the state in place (byte 4c + r is row r,
-// column c). Inside the cipher: for the reference (AES.cpp) and its tests,
-// not for callers, who have cipher/AES.h.
+// column c): for the reference (ReferenceCipher.cpp) and the tests that hold
+// the cipher paths to it step by step.
 //
 // NOT constant-time: SBox, InvSBox and the log tables are indexed by bytes of
 // the key and the text, so the time taken can depend on them through the

@@ -1,17 +1,8 @@
-// The reference cipher: the key expansion and one block each way, exactly as
-// the tables and steps of AesSteps.h give them. Every cipher path is held to
-// it; it is no path itself (its tables are looked up by key and text bytes),
-// and where the processor has no AES instructions the bitsliced path runs.
-// It also gives the instructions' round keys from its schedule.
-#include "cipher/AES.h"
+#include "ReferenceCipher.h"
 
 #include <cstdint>
-#include <cstring>
-#include <new>
 
-#include "cipher/AesSteps.h"
-#include "cipher/CipherKernels.h"
-#include "platform/Secret.h"
+#include "AesSteps.h"
 
 namespace velvarin {
 
@@ -59,19 +50,5 @@ void DecryptBlock(TBlock128& block, const TRoundKeys& w) {
     InvSubBytes(block);
     AddRoundKey(block, w, 0);
 }
-
-namespace detail {
-
-void HardwareEncryptionKeys(const TRoundKeys& w, TAesRoundKeys& keys) {
-    // Each word from bits 31-24 down, as AddRoundKey takes them.
-    for (int i = 0; i < 60; ++i) {
-        const std::uint32_t k = w[i];
-        const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(k >> 24), static_cast<std::uint8_t>(k >> 16),
-                                       static_cast<std::uint8_t>(k >> 8), static_cast<std::uint8_t>(k)};
-        std::memcpy(&keys.round[i / 4][4 * (i % 4)], bytes, 4);
-    }
-}
-
-}  // namespace detail
 
 }  // namespace velvarin
