@@ -116,7 +116,7 @@ public:
     std::size_t Finish(char* out);
 
 private:
-    friend class TextDecryptor;
+    friend class TextDecryptor;  // its stage is as large
     friend struct detail::TextParts;
 
     // What the text operations encipher and encode (decode and decipher) at a
