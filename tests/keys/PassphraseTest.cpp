@@ -31,7 +31,8 @@ std::vector<std::string_view> Split(std::string_view text) {
 
 TEST(Passphrase, VelvarinKindKeepsItsRules) {
     EXPECT_GE(PassphraseBits(Format::Velvarin), 128);
-    for (const char lookAlike : std::string_view("0Oo1Il")) EXPECT_EQ(kVelvarinAlphabet.find(lookAlike), std::string_view::npos);
+    for (const char lookAlike : std::string_view("0Oo1Il"))
+        EXPECT_EQ(kVelvarinAlphabet.find(lookAlike), std::string_view::npos) << lookAlike;
     EXPECT_EQ(std::set<char>(kVelvarinAlphabet.begin(), kVelvarinAlphabet.end()).size(), kVelvarinAlphabet.size());
 
     std::set<std::string> drawn;
