@@ -14,10 +14,10 @@ namespace {
 
 // The least expected time of each verdict above "muy débil", in order.
 constexpr double kVerdictFloors[] = {
-    kSecondsPerDay,                 // débil
+    kSecondsPerDay,                   // débil
     kWarningYears * kSecondsPerYear,  // aceptable
-    1e4 * kSecondsPerYear,          // fuerte
-    1e6 * kSecondsPerYear,          // muy fuerte
+    1e4 * kSecondsPerYear,            // fuerte
+    1e6 * kSecondsPerYear,            // muy fuerte
 };
 
 // The first `characters` characters of a UTF-8 text, cut between them.

@@ -6,9 +6,9 @@
 // What zxcvbn is given: Velvarin's format uses a key's first 32 characters
 // (kVelvarinKeyCharacters), so only they are estimated; for age, the first
 // 256 (kEstimatedCharacters), which bounds the time a key of thousands of
-// characters takes (some milliseconds). zxcvbn-c weighs a key's first 100
-// characters in full and gives the rest a small share, so a cut key is never
-// rated higher than the whole. The Spanish word list is zxcvbn's user
+// characters takes (a few milliseconds). zxcvbn-c itself weighs only a
+// key's first 100 characters in full and gives the rest a small share, so
+// the cut loses little. The Spanish word list is zxcvbn's user
 // dictionary, so that its words count as words; and a key of the form of a
 // generated passphrase gets no more than that form's bits
 // (GeneratedFormBits), since the generator is no secret.
