@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  # build; libcrypto for the age format
-  g++ cmake ninja-build pkg-config libssl-dev
+  # build; libcrypto for the age format, zxcvbn for the strength of keys
+  g++ cmake ninja-build pkg-config libssl-dev libzxcvbn-dev
   # window
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-dejavu-core
   # the window on Wayland, and the desktop's own save dialog through the XDG portal
@@ -32,9 +32,10 @@ packages=(
 # Libraries of another architecture, from Debian's multiarch archive.
 foreign_architectures=(arm64)
 foreign_packages=(
-  # the ARM64 build: libcrypto (the tests' oracle, the age format), zlib and
-  # the test framework, and the C++ run-time its programs load under qemu
-  libssl-dev:arm64 libgtest-dev:arm64 libstdc++6:arm64 zlib1g-dev:arm64
+  # the ARM64 build: libcrypto (the tests' oracle, the age format), zxcvbn
+  # (the strength of keys), zlib and the test framework, and the C++ run-time
+  # its programs load under qemu
+  libssl-dev:arm64 libzxcvbn-dev:arm64 libgtest-dev:arm64 libstdc++6:arm64 zlib1g-dev:arm64
 )
 
 # What is installed, as "name:architecture", read once. A name without an

@@ -1,0 +1,28 @@
+// The strength estimate in the user's words (Spanish), for the window's
+// meter and velvarin-cli alike.
+//
+// Times are rounded to the nearest whole unit, and a unit gives way to the
+// next once it would count as many as make one of that: "menos de un
+// segundo", "unos segundos" (under a minute), "un minuto", "unos 5 minutos",
+// "una hora", "unas 3 horas", "un día", "unos 12 días", "un mes", "unos 4
+// meses", "un año", "unos 30 años", "un siglo", "unos 40 siglos", "unos 10
+// milenios" … "unos 999 milenios", then "más de un millón de años".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "keys/Strength.h"
+
+namespace velvarin::keys {
+
+// Where the build has no estimate (Windows), said where it would show.
+inline constexpr std::string_view kStrengthUnavailable = "Esta versión de Velvarin no estima la fuerza de las claves.";
+
+// "muy débil", "débil", "aceptable", "fuerte", "muy fuerte".
+std::string_view VerdictWords(Verdict verdict);
+
+// An expected time in plain words.
+std::string TimeWords(double seconds);
+
+}  // namespace velvarin::keys
