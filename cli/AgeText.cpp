@@ -21,9 +21,9 @@ UsageError AgeFormatMissing() {
                       "de velvarin-cli que lo tenga, como la de Linux");
 }
 
-HintedError AgeTextUnreadable() {
-    return HintedError("El texto está en el formato age, y esta versión de velvarin-cli se compiló sin él",
-                       "descífrelo con una versión de velvarin-cli que tenga el formato age, como la de Linux");
+Error AgeTextUnreadable() {
+    return Error("El texto está en el formato age, y esta versión de velvarin-cli se compiló sin él",
+                 "descífrelo con una versión de velvarin-cli que tenga el formato age, como la de Linux");
 }
 
 }  // namespace velvarin::cli

@@ -14,6 +14,6 @@ bool IsAgeText(Input& input);
 // For a build without the age format: "--formato age" asked for, and an age
 // text given to decrypt.
 UsageError AgeFormatMissing();
-HintedError AgeTextUnreadable();
+Error AgeTextUnreadable();
 
 }  // namespace velvarin::cli

@@ -5,10 +5,7 @@
 
 #include <exception>
 #include <memory>
-#include <new>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "cli/AgeText.h"
 #if VELVARIN_HAVE_AGE
@@ -72,15 +69,7 @@ int TransformText(const Options& options) {
               "con --binario se obtienen sus bytes tal cual"});
     }
     if (notices.forced) {
-        Message warning;
-        try {
-            ThrowTextFault(*notices.forced);
-        } catch (...) {
-            warning = DescribeFailure(std::current_exception());
-        }
-        warning.text += "; se ha escrito de todos modos lo que se ha podido descifrar";
-        warning.hint.clear();
-        Warn(warning);
+        Warn({DescribeTextFault(*notices.forced) + "; se ha escrito de todos modos lo que se ha podido descifrar", ""});
         return kExitForced;
     }
     return kExitSuccess;
@@ -109,7 +98,7 @@ int Run(int argc, char* argv[]) {
         }
         return kExitSuccess;
     } catch (const UsageError& e) {
-        ReportFailure({e.what(), e.hint});
+        ReportFailure({e.what(), e.Hint()});
         return kExitUsage;
     } catch (...) {
         ReportFailure(DescribeFailure(std::current_exception()));

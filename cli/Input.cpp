@@ -17,8 +17,8 @@ namespace velvarin::cli {
 
 Input::Input(const std::optional<std::string>& path) : path_(path), fd_(STDIN_FILENO) {
     if (!path_ && StandardInputWasClosed()) {
-        throw HintedError("No se puede leer la entrada estándar: está cerrada",
-                          "indique el archivo del texto como argumento");
+        throw Error("No se puede leer la entrada estándar: está cerrada",
+                    "indique el archivo del texto como argumento");
     }
     if (path_) {
         fd_ = OpenForReading(*path_);

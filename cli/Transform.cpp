@@ -8,7 +8,6 @@
 #include "charset/LineEnds.h"
 #include "charset/Windows1252.h"
 #include "cli/Messages.h"
-#include "cli/SystemError.h"
 #include "codec/Base64.h"
 #include "codec/Base64Fault.h"
 #include "envelope/Envelope.h"
@@ -89,7 +88,7 @@ public:
         } catch (const EInvalidUtf8& e) {
             throw EInvalidUtf8(e.bytePosition + bytes_);
         } catch (const EUnrepresentableCharacter& e) {
-            throw EUnrepresentableCharacter(e.codePoint, e.position + characters_);
+            throw UnrepresentableCharacter(e.codePoint, e.position + characters_);
         }
         bytes_ += piece.size();
         characters_ += std::count_if(piece.begin(), piece.end(), [](char c) { return (c & 0xC0) != 0x80; });
@@ -168,10 +167,11 @@ private:
     LineEndWatch lineEnds_;
 };
 
+[[noreturn]] void Throw(const Message& message) { throw Error(message.text, message.hint); }
+
 [[noreturn]] void ThrowNotBase64(const std::optional<Base64Fault>& fault) {
-    if (!fault) throw ENotBase64();  // the text changed since it was refused
-    const Message message = DescribeBase64Fault(*fault);
-    throw HintedError(message.text, message.hint);
+    if (!fault) throw Error("El texto cifrado no es Base64");  // the file changed since it was refused
+    Throw(DescribeBase64Fault(*fault));
 }
 
 // Finds where a text that is not Base64 goes wrong, reading it again from
@@ -247,6 +247,8 @@ void Transform(const Options& options, const SecretBytes& input, const SecretByt
         }
     } catch (const ENotBase64&) {
         ThrowNotBase64(FindBase64Fault(input.View()));
+    } catch (const ETooShortForHeader& e) {
+        Throw(DescribeShortText(e.bytes));
     }
     const SecretBytes plain(std::move(deciphered));
     if (!text) {
@@ -272,6 +274,8 @@ void TransformFile(const Options& options, Input& input, Output& output, const S
         DecryptFile(options, input, output, keyBytes, notices);
     } catch (const ENotBase64&) {
         ThrowNotBase64(input);
+    } catch (const ETooShortForHeader& e) {
+        Throw(DescribeShortText(e.bytes));
     }
 }
 

@@ -15,8 +15,6 @@ namespace velvarin::ui {
 
 namespace {
 
-constexpr char kWrongPassphrasePrompt[] = "La clave no es correcta para este texto.";
-constexpr char kDamagedPrompt[] = "El texto cifrado está dañado o ha sido modificado.";
 // As much of a text as tells whether it is age: blank lines, then "-----".
 constexpr qsizetype kLookAhead = 2048;
 
@@ -41,17 +39,22 @@ void RunAge(bool encrypt, std::string_view text, std::string_view passphrase, st
 std::optional<AgePrompt> PromptForAgeFailure(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
-    } catch (const age::EWrongPassphrase&) {
-        return AgePrompt{QString::fromUtf8(kWrongPassphrasePrompt), true};
-    } catch (const age::EDamaged&) {
-        return AgePrompt{QString::fromUtf8(kDamagedPrompt)};
-    } catch (const age::EArmor&) {
-        return AgePrompt{QString::fromUtf8(kDamagedPrompt)};  // to its reader, the text is damaged
-    } catch (const age::EAge& e) {
-        return AgePrompt{QString::fromUtf8(e.what())};  // no passphrase stanza, too much work asked
+    } catch (const Error& e) {
+        switch (e.Kind()) {
+            case ErrorKind::WrongKey:
+                return AgePrompt{QString::fromUtf8(e.what()), true};
+            case ErrorKind::DamagedText:
+                // A malformed armor too: to its reader, the text is damaged.
+                return AgePrompt{QString::fromUtf8(age::kDamagedMessage)};
+            case ErrorKind::RefusedText:
+                return AgePrompt{QString::fromUtf8(e.what())};  // no passphrase stanza, too much work asked
+            case ErrorKind::Other:
+            case ErrorKind::FailedCheck:
+                break;
+        }
     } catch (...) {
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 #else

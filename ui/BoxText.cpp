@@ -52,7 +52,7 @@ std::string ToWindows1252(QStringView text, bool lineBreaksToCrLf) {
                 codePoint = QChar::surrogateToUcs4(unit, units[i++]);
             }
             const auto byte = CodePointToWindows1252(codePoint);
-            if (!byte) throw EUnrepresentableCharacter(codePoint, position);
+            if (!byte) throw UnrepresentableCharacter(codePoint, position);
             out += static_cast<char>(*byte);
         }
         previous = unit;
