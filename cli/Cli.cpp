@@ -22,6 +22,7 @@
 #include "cli/SystemError.h"
 #include "cli/Transform.h"
 #include "error/Error.h"
+#include "frontend/Format.h"
 
 namespace velvarin::cli {
 
@@ -31,6 +32,12 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitForced = 3;
+
+// Whether the text to decrypt is age (armored or binary) rather than
+// Velvarin's own format, from its first bytes; Read gives them again.
+bool IsAgeText(Input& input) {
+    return frontend::FormatOfText(input.Peek(frontend::kFormatLookAhead)) == Format::Age;
+}
 
 // Opens input and output first and asks for the key only then, so that a
 // wrong file name is reported before anyone types a key. A regular file goes

@@ -10,6 +10,7 @@
 #include "cli/Files.h"
 #include "cli/SystemError.h"
 #include "cli/Terminal.h"
+#include "frontend/Sentences.h"
 
 namespace velvarin::cli {
 
@@ -48,9 +49,8 @@ SecretBytes ReadKeyFile(const std::string& path) {
 
 void RefuseEmpty(const SecretBytes& key, Command command) {
     if (!key.Empty()) return;
-    throw Error(command == Command::Cifrar
-                    ? "Debe introducir la clave para la encriptación, la misma que utilizará para desencriptar."
-                    : "Debe introducir la clave de desencriptación, la misma que utilizó para encriptar.");
+    throw Error(std::string(frontend::MissingKeySentence(command == Command::Cifrar ? frontend::Direction::Encrypt
+                                                                                    : frontend::Direction::Decrypt)));
 }
 
 SecretBytes AskOnTerminal(Command command) {

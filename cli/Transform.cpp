@@ -12,6 +12,7 @@
 #include "codec/Base64Fault.h"
 #include "envelope/Envelope.h"
 #include "error/Error.h"
+#include "frontend/Keys.h"
 
 namespace velvarin::cli {
 
@@ -21,7 +22,7 @@ namespace {
 // message, which would show a character of the key.
 SecretBytes KeyAsWindows1252(const SecretBytes& key) {
     try {
-        return SecretBytes(Utf8ToWindows1252(key.View(), LineEnds::Keep));
+        return frontend::KeyBytes(Format::Velvarin, key.View());
     } catch (const EUnrepresentableCharacter&) {
         throw Error("La clave contiene un carácter que no existe en Windows-1252 (no se muestra, para no revelarla)");
     } catch (const EInvalidUtf8&) {
