@@ -7,28 +7,16 @@
 
 #include "charset/LineEnds.h"
 #include "charset/Windows1252.h"
+#include "cli/Files.h"
 #include "cli/Messages.h"
 #include "codec/Base64.h"
 #include "codec/Base64Fault.h"
 #include "envelope/Envelope.h"
 #include "error/Error.h"
-#include "frontend/Keys.h"
 
 namespace velvarin::cli {
 
 namespace {
-
-// The key's Windows-1252 bytes. The failures do not quote the converter's
-// message, which would show a character of the key.
-SecretBytes KeyAsWindows1252(const SecretBytes& key) {
-    try {
-        return frontend::KeyBytes(Format::Velvarin, key.View());
-    } catch (const EUnrepresentableCharacter&) {
-        throw Error("La clave contiene un carácter que no existe en Windows-1252 (no se muestra, para no revelarla)");
-    } catch (const EInvalidUtf8&) {
-        throw Error("La clave no es UTF-8 válido");
-    }
-}
 
 [[noreturn]] void Changed(const Input& input) {
     throw Error("No se puede leer " + input.Describe() + ": el archivo ha cambiado mientras se leía");
@@ -52,14 +40,14 @@ std::size_t TextCut(const char* p, std::size_t n) {
 
 std::size_t NoCut(const char*, std::size_t n) { return n; }
 
-// A file read a piece at a time; a piece ends where `cut` allows, and what is
+// A text read a piece at a time; a piece ends where `cut` allows, and what is
 // cut off starts the next piece.
 class Pieces {
 public:
     Pieces(Input& input, std::size_t (*cut)(const char*, std::size_t))
         : input_(input), cut_(cut), buffer_(kFilePieceBytes + 16) {}  // room for a cut-off UTF-8 sequence and CR
 
-    // The next piece; empty at the end of the file.
+    // The next piece; empty at the end of the text.
     std::string_view Next() {
         std::copy(buffer_.Data() + taken_, buffer_.Data() + taken_ + carried_, buffer_.Data());
         std::size_t size = carried_;
@@ -99,7 +87,7 @@ private:
     std::uint64_t bytes_ = 0, characters_ = 0;
 };
 
-void EncryptFile(Mode mode, Input& input, Output& output, std::string_view key) {
+void EncryptText(Mode mode, Input& input, Output& output, std::string_view key) {
     const bool text = mode == Mode::Text;
     std::uint64_t length = input.Size();
     if (text) {
@@ -170,11 +158,6 @@ private:
 
 [[noreturn]] void Throw(const Message& message) { throw Error(message.text, message.hint); }
 
-[[noreturn]] void ThrowNotBase64(const std::optional<Base64Fault>& fault) {
-    if (!fault) throw Error("El texto cifrado no es Base64");  // the file changed since it was refused
-    Throw(DescribeBase64Fault(*fault));
-}
-
 // Finds where a text that is not Base64 goes wrong, reading it again from
 // the start: only a refused text pays for the search.
 [[noreturn]] void ThrowNotBase64(Input& input) {
@@ -182,10 +165,12 @@ private:
     Base64FaultFinder finder;
     Pieces pieces(input, NoCut);
     for (std::string_view piece; !finder.Found() && !(piece = pieces.Next()).empty();) finder.Feed(piece);
-    ThrowNotBase64(finder.Finish());
+    const std::optional<Base64Fault> fault = finder.Finish();
+    if (!fault) throw Error("El texto cifrado no es Base64");  // the file changed since it was refused
+    Throw(DescribeBase64Fault(*fault));
 }
 
-void DecryptFile(const Options& options, Input& input, Output& output, std::string_view key, Notices& notices) {
+void DecryptText(const Options& options, Input& input, Output& output, std::string_view key, Notices& notices) {
     const std::uint64_t mostBytes = Base64DecodedSizeBound(input.Size());
     const TextKey textKey(key);
     SecretBytes plain(kFilePieceBytes);
@@ -223,56 +208,15 @@ void DecryptFile(const Options& options, Input& input, Output& output, std::stri
 
 }  // namespace
 
-void Transform(const Options& options, const SecretBytes& input, const SecretBytes& key, Output& output,
-               Notices& notices) {
-    const bool text = options.mode == Mode::Text;
-    const SecretBytes converted = text ? KeyAsWindows1252(key) : SecretBytes();
-    const std::string_view keyBytes = text ? converted.View() : key.View();
+void TransformVelvarin(const Options& options, Input& input, Output& output, const SecretBytes& key,
+                       Notices& notices) {
+    if (!input.IsRegularFile() || SameFile(input.Descriptor(), output.Descriptor())) input.HoldWhole();
     if (options.command == Command::Cifrar) {
-        std::string encrypted;
-        if (text) {
-            const SecretBytes plain(Utf8ToWindows1252(input.View(), LineEnds::Convert));
-            CifrarCadena(plain.View(), keyBytes, encrypted);
-        } else {
-            CifrarCadena(input.View(), keyBytes, encrypted);
-        }
-        output.Write(encrypted);
-        return;
-    }
-    std::string deciphered;
-    try {
-        if (options.force) {
-            notices.forced = RecoverPlainText(input.View(), keyBytes, deciphered);
-        } else {
-            DescifrarCadena(input.View(), keyBytes, deciphered);
-        }
-    } catch (const ENotBase64&) {
-        ThrowNotBase64(FindBase64Fault(input.View()));
-    } catch (const ETooShortForHeader& e) {
-        Throw(DescribeShortText(e.bytes));
-    }
-    const SecretBytes plain(std::move(deciphered));
-    if (!text) {
-        output.Write(plain.View());
-        return;
-    }
-    LineEndWatch lineEnds;
-    lineEnds.See(plain.View());
-    notices.lineEndsUnkept = lineEnds.Unkept();
-    const SecretBytes utf8(Windows1252ToUtf8(plain.View(), LineEnds::Convert));
-    output.Write(utf8.View());
-}
-
-void TransformFile(const Options& options, Input& input, Output& output, const SecretBytes& key, Notices& notices) {
-    const bool text = options.mode == Mode::Text;
-    const SecretBytes converted = text ? KeyAsWindows1252(key) : SecretBytes();
-    const std::string_view keyBytes = text ? converted.View() : key.View();
-    if (options.command == Command::Cifrar) {
-        EncryptFile(options.mode, input, output, keyBytes);
+        EncryptText(options.mode, input, output, key.View());
         return;
     }
     try {
-        DecryptFile(options, input, output, keyBytes, notices);
+        DecryptText(options, input, output, key.View(), notices);
     } catch (const ENotBase64&) {
         ThrowNotBase64(input);
     } catch (const ETooShortForHeader& e) {
