@@ -37,6 +37,7 @@ public:
     // is also the output. The memory is wiped (the text may be plain text),
     // the old storage whenever the text outgrows it.
     void HoldWhole();
+    bool IsHeldWhole() const { return held_; }
     // Its size from where reading began, for a regular file or a text held
     // whole.
     std::uint64_t Size() const { return size_; }

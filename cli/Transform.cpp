@@ -90,6 +90,13 @@ private:
 void EncryptText(Mode mode, Input& input, Output& output, std::string_view key) {
     const bool text = mode == Mode::Text;
     std::uint64_t length = input.Size();
+    // In text mode the length header needs the converted length, so a first
+    // pass converts the text. A text held in memory keeps that conversion for
+    // the second pass, which would cost as much again; a file's is dropped,
+    // so that memory stays flat.
+    const bool keepConversion = text && input.IsHeldWhole();
+    SecretBytes kept;
+    if (keepConversion) kept.Reserve(input.Size());  // as long as the text, give or take its line ends
     if (text) {
         length = 0;
         Pieces pieces(input, TextCut);
@@ -100,25 +107,33 @@ void EncryptText(Mode mode, Input& input, Output& output, std::string_view key) 
             length += converted.Size();
             // No need to read on: the length header cannot hold it.
             if (length > static_cast<std::uint64_t>(kMaxPlainTextLength)) throw ETextTooLong(kMaxPlainTextLength);
+            if (keepConversion) kept.Append(converted.Data(), converted.Size());
         }
         input.Rewind();
     }
 
     TextEncryptor encryptor(key, length);
-    Pieces pieces(input, text ? TextCut : NoCut);
-    ToWindows1252 converter;
-    SecretBytes converted;
     SecretBytes out(kFilePieceBytes / kLineBytes * kLineCharsWithEnd + TextEncryptor::kMinimumRoom);
     std::uint64_t fed = 0;
-    for (std::string_view piece; !(piece = pieces.Next()).empty();) {
-        if (text) {
-            converter.Convert(piece, converted);
-            piece = converted.View();
-        }
+    const auto feed = [&](std::string_view piece) {
         fed += piece.size();
         if (fed > length) Changed(input);
         encryptor.Feed(piece);
         while (const std::size_t n = encryptor.Next(out.Data(), out.Size())) output.Write({out.Data(), n});
+    };
+    if (keepConversion) {
+        feed(kept.View());
+    } else {
+        Pieces pieces(input, text ? TextCut : NoCut);
+        ToWindows1252 converter;
+        SecretBytes converted;
+        for (std::string_view piece; !(piece = pieces.Next()).empty();) {
+            if (text) {
+                converter.Convert(piece, converted);
+                piece = converted.View();
+            }
+            feed(piece);
+        }
     }
     if (fed != length) Changed(input);
     output.Write({out.Data(), encryptor.Finish(out.Data())});
