@@ -46,25 +46,6 @@ std::array<std::uint8_t, kMacBytes> HeaderMac(std::span<const std::uint8_t, kFil
 
 }  // namespace
 
-// --- Errors ---
-
-EWrongPassphrase::EWrongPassphrase() : EAge("La clave no es correcta para este texto.") {}
-
-EDamaged::EDamaged(Damage damage, std::string detail)
-    : EAge("El texto cifrado está dañado o ha sido modificado."), damage_(damage), detail_(std::move(detail)) {}
-
-EArmor::EArmor(const std::string& detail) : EAge("El texto cifrado age no está bien formado: " + detail + ".") {}
-
-ENoPassphraseStanza::ENoPassphraseStanza()
-    : EAge("El texto age no está cifrado con contraseña, sino para otros destinatarios (claves públicas): "
-           "Velvarin solo abre textos age cifrados con contraseña.") {}
-
-EWorkFactorTooHigh::EWorkFactorTooHigh(std::string_view workFactor)
-    : EAge("El texto age pide a scrypt un factor de trabajo de 2^" +
-           std::string(workFactor.substr(0, 12)) + (workFactor.size() > 12 ? "…" : "") +
-           ", por encima del máximo que se admite, 2^" + std::to_string(kMaxWorkFactor) +
-           ": descifrarlo exigiría demasiada memoria y tiempo.") {}
-
 // --- Encryption ---
 
 struct Encryptor::State {

@@ -38,7 +38,8 @@ enum class Form {
     Binary,
 };
 
-// Base of the failures that are an age text's own.
+// Base of the failures that are an age text's own. Each carries its kind
+// and, where one helps, its hint (error/Error.h).
 class EAge : public Error {
 public:
     using Error::Error;
@@ -57,17 +58,20 @@ enum class Damage {
     Payload,    // a chunk that fails its tag, a missing last chunk, data behind it
 };
 
+// What every damaged text is told: where is for its hint.
+inline constexpr char kDamagedMessage[] = "El texto cifrado está dañado o ha sido modificado.";
+
 // The text was altered or damaged: a check failed, so nothing more of it is
-// given out. what() is the same for every kind; Detail() says where.
+// given out. what() is kDamagedMessage for every kind; Detail(), its hint,
+// says where.
 class EDamaged : public EAge {
 public:
     EDamaged(Damage damage, std::string detail);
     Damage Where() const { return damage_; }
-    const std::string& Detail() const { return detail_; }
+    const std::string& Detail() const { return Hint(); }
 
 private:
     Damage damage_;
-    std::string detail_;
 };
 
 // The ASCII armor around the text is not the strict form.

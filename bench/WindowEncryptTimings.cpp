@@ -94,9 +94,10 @@ int main(int argc, char** argv) {
         t.start();
         const QString text = BoxTextOf(*window.mTextoCifrarDescifrar);
         read.push_back(Ms(t));
-        std::string bytes = BoxTextToBytes(text);
+        const SecretBytes bytes = BoxTextToSecretBytes(text);
         toBytes.push_back(Ms(t));
-        const std::string encrypted = CifrarCadena(std::move(bytes), "clave de prueba");
+        std::string encrypted;
+        CifrarCadena(bytes.View(), "clave de prueba", encrypted);
         cipher.push_back(Ms(t));
         const QString shown = BytesToBoxText(encrypted);
         toText.push_back(Ms(t));

@@ -69,6 +69,10 @@ std::string DescribeCharacter(char32_t codePoint) {
     return text + "\xC2\xBB (" + UPlus(codePoint) + ")";  // »
 }
 
+EUnrepresentableCharacter UnrepresentableCharacter(char32_t codePoint, std::size_t position) {
+    return EUnrepresentableCharacter(codePoint, position, DescribeCharacter(codePoint));
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -137,7 +141,7 @@ std::string Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds) {
         if (!byte) Wipe(out);  // what was converted is plain text
         if (!cp) throw EInvalidUtf8(start + 1);
         ++position;
-        if (!byte) throw EUnrepresentableCharacter(*cp, position);
+        if (!byte) throw UnrepresentableCharacter(*cp, position);
         const char c = static_cast<char>(*byte);
         if (lineEnds == LineEnds::Convert && TakesCrBefore(c, previous)) out += '\r';
         out += c;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "charset/LineEnds.h"
+#include "error/Error.h"
 
 namespace velvarin {
 
@@ -36,6 +37,10 @@ std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i);
 
 // The message that names a character Windows-1252 cannot hold: "«ő» (U+0151)".
 std::string DescribeCharacter(char32_t codePoint);
+
+// The failure for such a character at `position` (characters counted from 1),
+// its message naming it.
+EUnrepresentableCharacter UnrepresentableCharacter(char32_t codePoint, std::size_t position);
 
 // UTF-8 text to Windows-1252 bytes. Fails with EInvalidUtf8 or
 // EUnrepresentableCharacter (error/Error.h).

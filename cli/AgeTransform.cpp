@@ -51,20 +51,4 @@ void TransformAge(Command command, Mode mode, Input& input, Output& output, cons
     }
 }
 
-std::optional<std::string> HintFor(const std::exception& e) {
-    if (const auto* damaged = dynamic_cast<const age::EDamaged*>(&e)) return damaged->Detail();
-    if (dynamic_cast<const age::EArmor*>(&e)) {
-        return "copie el texto entero, desde «-----BEGIN AGE ENCRYPTED FILE-----» hasta «-----END AGE ENCRYPTED "
-               "FILE-----», sin cambiar, quitar ni añadir nada";
-    }
-    if (dynamic_cast<const age::ENoPassphraseStanza*>(&e)) {
-        return "un texto cifrado con «age -r» o «age -R» se descifra con «age -d -i ARCHIVO», con la identidad "
-               "(la clave privada) de uno de sus destinatarios";
-    }
-    if (dynamic_cast<const age::EWrongPassphrase*>(&e)) {
-        return "la clave debe ser exactamente la que se usó al cifrar, con sus mayúsculas, acentos y espacios";
-    }
-    return std::nullopt;
-}
-
 }  // namespace velvarin::cli

@@ -1,10 +1,6 @@
 // velvarin-cli's side of the age format: encrypting and decrypting it a
-// piece at a time, and the hint that follows an age failure.
+// piece at a time.
 #pragma once
-
-#include <exception>
-#include <optional>
-#include <string>
 
 #include "cli/Input.h"
 #include "cli/Options.h"
@@ -19,8 +15,5 @@ namespace velvarin::cli {
 // output only once it has passed its check; a failure after some chunks
 // leaves them written (standard output) or nothing at all (a file).
 void TransformAge(Command command, Mode mode, Input& input, Output& output, const SecretBytes& passphrase);
-
-// A second line for the failure `e`, where one helps.
-std::optional<std::string> HintFor(const std::exception& e);
 
 }  // namespace velvarin::cli

@@ -5,16 +5,12 @@
 
 #include <exception>
 #include <memory>
-#include <new>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "cli/AgeText.h"
 #if VELVARIN_HAVE_AGE
 #include "cli/AgeTransform.h"
 #endif
-#include "cli/Files.h"
 #include "cli/Help.h"
 #include "cli/Input.h"
 #include "cli/KeySource.h"
@@ -25,6 +21,7 @@
 #include "cli/SystemError.h"
 #include "cli/Transform.h"
 #include "error/Error.h"
+#include "frontend/Format.h"
 
 namespace velvarin::cli {
 
@@ -35,34 +32,33 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitForced = 3;
 
+// The format to use: cifrar's option, or what descifrar sees at the start
+// of the text. An age text is refused, named for what it is, where the build
+// has no age format, rather than taken for a damaged text of Velvarin's own.
+Format FormatOf(const Options& options, Input& input) {
+    if (options.command == Command::Cifrar) return options.format;
+    const Format format = frontend::FormatOfText(input.Peek(frontend::kFormatLookAhead));
+    if (format == Format::Age && !frontend::AgeBuiltIn()) throw AgeTextUnreadable();
+    return format;
+}
+
 // Opens input and output first and asks for the key only then, so that a
-// wrong file name is reported before anyone types a key. A regular file goes
-// through fixed buffers, whatever its size; anything else (a pipe, a
-// terminal, a file that is also the output) is read whole first. Either way
-// a failing text leaves nothing in the output. Returns the exit status.
+// wrong file name is reported before anyone types a key. Returns the exit
+// status.
 int TransformText(const Options& options) {
     Input input(options.inputPath);
     const std::unique_ptr<Output> output = OpenOutput(options.outputPath);
-#if VELVARIN_HAVE_AGE
-    if (options.command == Command::Cifrar ? options.format == Format::Age : IsAgeText(input)) {
-        const SecretBytes passphrase = ObtainKey(options.command, options.keyPath);
-        TransformAge(options.command, options.mode, input, *output, passphrase);
-        output->Commit();
-        return kExitSuccess;
-    }
-#else
-    // Named for what it is, not taken for a damaged text of Velvarin's own.
-    if (options.command == Command::Descifrar && IsAgeText(input)) throw AgeTextUnreadable();
-#endif
-    // Editors put one before a text; it is no part of the encrypted text.
-    if (options.command == Command::Descifrar) input.SkipUtf8ByteOrderMark();
+    const Format format = FormatOf(options, input);
+    // Editors put one before a text; it is no part of Velvarin's encrypted text.
+    if (options.command == Command::Descifrar && format == Format::Velvarin) input.SkipUtf8ByteOrderMark();
+    const SecretBytes key = KeyBytesFor(format, options.mode, ObtainKey(options.command, options.keyPath));
     Notices notices;
-    if (input.IsRegularFile() && !SameFile(input.Descriptor(), output->Descriptor())) {
-        const SecretBytes key = ObtainKey(options.command, options.keyPath);
-        TransformFile(options, input, *output, key, notices);
+    if (format == Format::Age) {
+#if VELVARIN_HAVE_AGE
+        TransformAge(options.command, options.mode, input, *output, key);
+#endif
     } else {
-        const SecretBytes key = ObtainKey(options.command, options.keyPath);
-        Transform(options, input.ReadAll(), key, *output, notices);
+        TransformVelvarin(options, input, *output, key, notices);
     }
     output->Commit();
 
@@ -72,15 +68,7 @@ int TransformText(const Options& options) {
               "con --binario se obtienen sus bytes tal cual"});
     }
     if (notices.forced) {
-        Message warning;
-        try {
-            ThrowTextFault(*notices.forced);
-        } catch (...) {
-            warning = DescribeFailure(std::current_exception());
-        }
-        warning.text += "; se ha escrito de todos modos lo que se ha podido descifrar";
-        warning.hint.clear();
-        Warn(warning);
+        Warn({DescribeTextFault(*notices.forced) + "; se ha escrito de todos modos lo que se ha podido descifrar", ""});
         return kExitForced;
     }
     return kExitSuccess;
@@ -109,7 +97,7 @@ int Run(int argc, char* argv[]) {
         }
         return kExitSuccess;
     } catch (const UsageError& e) {
-        ReportFailure({e.what(), e.hint});
+        ReportFailure({e.what(), e.Hint()});
         return kExitUsage;
     } catch (...) {
         ReportFailure(DescribeFailure(std::current_exception()));

@@ -17,8 +17,8 @@ namespace velvarin::cli {
 
 Input::Input(const std::optional<std::string>& path) : path_(path), fd_(STDIN_FILENO) {
     if (!path_ && StandardInputWasClosed()) {
-        throw HintedError("No se puede leer la entrada estándar: está cerrada",
-                          "indique el archivo del texto como argumento");
+        throw Error("No se puede leer la entrada estándar: está cerrada",
+                    "indique el archivo del texto como argumento");
     }
     if (path_) {
         fd_ = OpenForReading(*path_);
@@ -52,29 +52,29 @@ void Input::SkipUtf8ByteOrderMark() {
     }
 }
 
-SecretBytes Input::ReadAll() {
-    // The text may be plain text: every buffer it passes through is wiped,
-    // the old storage whenever the text outgrows it.
-    SecretBytes text;
+void Input::HoldWhole() {
     struct stat info {};
     if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        text.Reserve(static_cast<std::size_t>(info.st_size));  // one allocation for a whole file
+        whole_.Reserve(static_cast<std::size_t>(info.st_size));  // one allocation for a whole file
         // (what Peek read ahead is counted in st_size)
     }
-    text.Append(ahead_.data() + aheadGiven_, ahead_.size() - aheadGiven_);
+    whole_.Append(ahead_.data() + aheadGiven_, ahead_.size() - aheadGiven_);
     ahead_.clear();
     aheadGiven_ = 0;
     SecretArray<char, 64 * 1024> buffer;
-    for (;;) {
-        const ssize_t count = read(fd_, buffer.Data(), buffer.Size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) ThrowSystemError("No se puede leer " + Describe(), errno);
-        if (count == 0) return text;
-        text.Append(buffer.Data(), static_cast<std::size_t>(count));
-    }
+    while (const std::size_t count = ReadFile(buffer.Data(), buffer.Size())) whole_.Append(buffer.Data(), count);
+    held_ = true;
+    size_ = whole_.Size();
 }
 
 std::size_t Input::Read(char* buffer, std::size_t count) {
+    if (held_) {
+        const std::size_t n = std::min(count, whole_.Size() - wholeGiven_);
+        if (n == 0) return 0;
+        std::memcpy(buffer, whole_.Data() + wholeGiven_, n);
+        wholeGiven_ += n;
+        return n;
+    }
     if (aheadGiven_ < ahead_.size()) {
         const std::size_t n = std::min(count, ahead_.size() - aheadGiven_);
         std::memcpy(buffer, ahead_.data() + aheadGiven_, n);
@@ -94,6 +94,10 @@ std::size_t Input::ReadFile(char* buffer, std::size_t count) {
 }
 
 void Input::Rewind() {
+    if (held_) {
+        wholeGiven_ = 0;
+        return;
+    }
     if (lseek(fd_, start_, SEEK_SET) != start_) ThrowSystemError("No se puede leer " + Describe(), errno);
     ahead_.clear();
     aheadGiven_ = 0;

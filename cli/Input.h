@@ -23,9 +23,6 @@ public:
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
-    // Everything up to the end of the file or of standard input.
-    SecretBytes ReadAll();
-
     // Leaves out a UTF-8 byte-order mark at the start of the text, if there
     // is one. Call it before reading.
     void SkipUtf8ByteOrderMark();
@@ -35,11 +32,18 @@ public:
     // again from the start. A file whose size reads as 0 (those of /proc)
     // is read to its end like a pipe.
     bool IsRegularFile() const { return regular_; }
-    // Its size from where reading began, for a regular file.
+    // Reads the rest of the text into memory, so that it can be read again
+    // from the start as a regular file can: for a pipe, or for a file that
+    // is also the output. The memory is wiped (the text may be plain text),
+    // the old storage whenever the text outgrows it.
+    void HoldWhole();
+    bool IsHeldWhole() const { return held_; }
+    // Its size from where reading began, for a regular file or a text held
+    // whole.
     std::uint64_t Size() const { return size_; }
     // Reads up to `count` bytes; 0 at the end.
     std::size_t Read(char* buffer, std::size_t count);
-    // Back to where reading began, for a regular file.
+    // Back to where reading began, for a regular file or a text held whole.
     void Rewind();
     // The text's first bytes, up to `count` (fewer only at its end), read
     // ahead: Read and ReadAll give them again.
@@ -59,6 +63,9 @@ private:
     off_t start_ = 0;
     std::string ahead_;          // read by Peek, not yet given by Read
     std::size_t aheadGiven_ = 0;
+    bool held_ = false;          // HoldWhole read the text into `whole_`
+    SecretBytes whole_;
+    std::size_t wholeGiven_ = 0;
 };
 
 }  // namespace velvarin::cli

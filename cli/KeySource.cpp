@@ -10,6 +10,8 @@
 #include "cli/Files.h"
 #include "cli/SystemError.h"
 #include "cli/Terminal.h"
+#include "frontend/Keys.h"
+#include "frontend/Sentences.h"
 
 namespace velvarin::cli {
 
@@ -48,9 +50,8 @@ SecretBytes ReadKeyFile(const std::string& path) {
 
 void RefuseEmpty(const SecretBytes& key, Command command) {
     if (!key.Empty()) return;
-    throw Error(command == Command::Cifrar
-                    ? "Debe introducir la clave para la encriptación, la misma que utilizará para desencriptar."
-                    : "Debe introducir la clave de desencriptación, la misma que utilizó para encriptar.");
+    throw Error(std::string(frontend::MissingKeySentence(command == Command::Cifrar ? frontend::Direction::Encrypt
+                                                                                    : frontend::Direction::Decrypt)));
 }
 
 SecretBytes AskOnTerminal(Command command) {
@@ -81,6 +82,18 @@ SecretBytes ObtainKey(Command command, const std::optional<std::string>& keyPath
     }
     RefuseEmpty(key, command);
     return key;
+}
+
+SecretBytes KeyBytesFor(Format format, Mode mode, SecretBytes key) {
+    if (mode == Mode::Binary) return key;
+    try {
+        return frontend::KeyBytes(format, key.View());
+    } catch (const EUnrepresentableCharacter&) {
+        // Not the converter's message, which would show the character.
+        throw Error("La clave contiene un carácter que no existe en Windows-1252 (no se muestra, para no revelarla)");
+    } catch (const EInvalidUtf8&) {
+        throw Error("La clave no es UTF-8 válido");
+    }
 }
 
 }  // namespace velvarin::cli

@@ -6,17 +6,14 @@
 #include <new>
 
 #include "charset/Windows1252.h"
-#if VELVARIN_HAVE_AGE
-#include "cli/AgeTransform.h"
-#endif
 #include "cli/Output.h"
-#include "cli/SystemError.h"
 #include "error/Error.h"
 
 namespace velvarin::cli {
 
 namespace {
 
+// After the hint of a failed check, which --forzar lets through.
 constexpr const char* kRecoverHint = "con --forzar se escribe de todos modos lo que se pueda descifrar";
 
 // The character at fault as the user can recognise it: «#», «ñ» (U+00F1),
@@ -31,33 +28,6 @@ std::string DescribeFaultCharacter(const std::string& bytes) {
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", first);
     return std::string("byte ") + byte;
-}
-
-// "Stream read error" and its kin are what the window shows; here they are
-// told in Spanish.
-Message DescribeCoreFailure(const std::exception& e) {
-    if (const auto* hinted = dynamic_cast<const HintedError*>(&e)) return {hinted->what(), hinted->hint};
-    if (dynamic_cast<const EWrongKey*>(&e)) {
-        return {e.what(), std::string("compruebe la clave, que distingue mayúsculas y acentos; ") + kRecoverHint};
-    }
-    if (dynamic_cast<const EDamagedText*>(&e)) {
-        return {e.what(), std::string("compruebe que el texto cifrado está entero y es uno solo; ") + kRecoverHint};
-    }
-    if (const auto* shortText = dynamic_cast<const ETooShortForHeader*>(&e)) {
-        if (shortText->bytes == 0) return {"no hay texto cifrado: la entrada está vacía", ""};
-        return {"el texto cifrado está incompleto o dañado: da " + std::to_string(shortText->bytes) +
-                    " bytes, menos que los 4 de su cabecera",
-                ""};
-    }
-    if (dynamic_cast<const ENotBase64*>(&e)) return {"el texto cifrado no es Base64", ""};
-    if (dynamic_cast<const EReadError*>(&e)) return {"no se han podido leer todos los bytes esperados", ""};
-    if (dynamic_cast<const EWriteError*>(&e)) return {"no se han podido escribir todos los bytes", ""};
-    if (dynamic_cast<const EOutOfMemory*>(&e)) return {kOutOfMemoryMessage, ""};
-    if (dynamic_cast<const EFCreateError*>(&e)) return {"no se puede crear un archivo", ""};
-#if VELVARIN_HAVE_AGE
-    if (const std::optional<std::string> hint = HintFor(e)) return {e.what(), *hint};
-#endif
-    return {e.what(), ""};
 }
 
 // A message follows "velvarin-cli: ", so it begins in lower case ("La
@@ -92,8 +62,11 @@ Message DescribeFailure(std::exception_ptr failure) {
         std::rethrow_exception(failure);
     } catch (const std::bad_alloc&) {
         return {kOutOfMemoryMessage, ""};
+    } catch (const Error& e) {
+        if (e.Kind() == ErrorKind::FailedCheck) return {e.what(), e.Hint() + "; " + kRecoverHint};
+        return {e.what(), e.Hint()};
     } catch (const std::exception& e) {
-        return DescribeCoreFailure(e);
+        return {e.what(), ""};
     } catch (...) {
         return {"error desconocido", ""};
     }
@@ -127,6 +100,13 @@ Message DescribeBase64Fault(const Base64Fault& fault) {
             break;
     }
     return message;
+}
+
+Message DescribeShortText(std::size_t bytes) {
+    if (bytes == 0) return {"no hay texto cifrado: la entrada está vacía", ""};
+    return {"el texto cifrado está incompleto o dañado: da " + std::to_string(bytes) +
+                " bytes, menos que los 4 de su cabecera",
+            ""};
 }
 
 void ReportFailure(const Message& message) { WriteLines("", message); }

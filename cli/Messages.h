@@ -3,6 +3,7 @@
 // pista: …", says what to try where that helps.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -15,11 +16,15 @@ struct Message {
     std::string hint;  // none when empty
 };
 
-// The message for a failure, in Spanish whatever its source.
+// The message for a failure: its own, and its hint (error/Error.h).
 Message DescribeFailure(std::exception_ptr failure);
 
 // What is wrong with a text that is not Base64, and where.
 Message DescribeBase64Fault(const Base64Fault& fault);
+
+// A text that decodes to `bytes` bytes, fewer than its length header takes:
+// velvarin-cli's words for what the window calls a stream read error.
+Message DescribeShortText(std::size_t bytes);
 
 // A failure: its line, and its hint.
 void ReportFailure(const Message& message);

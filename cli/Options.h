@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "frontend/Format.h"
+
 namespace velvarin::cli {
 
 enum class Command { Cifrar, Descifrar };
@@ -15,7 +17,7 @@ enum class Mode { Text, Binary };
 // What cifrar writes: Velvarin's own encrypted text, or the age format with a
 // passphrase (armored, or binary with --binario; text and key taken as bytes).
 // descifrar tells the format of its input by itself.
-enum class Format { Velvarin, Age };
+using frontend::Format;
 
 struct Options {
     enum class Action { Transform, ShowHelp, ShowVersion };

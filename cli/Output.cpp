@@ -39,8 +39,8 @@ void WriteAll(int fd, std::string_view bytes, const std::string& what) {
 std::unique_ptr<Output> OpenOutput(const std::optional<std::string>& path) {
     if (!path) {
         if (StandardOutputWasClosed()) {
-            throw HintedError("No se puede escribir en la salida estándar: está cerrada",
-                              "indique un archivo para el resultado con -o ARCHIVO");
+            throw Error("No se puede escribir en la salida estándar: está cerrada",
+                        "indique un archivo para el resultado con -o ARCHIVO");
         }
         return std::make_unique<StandardOutput>();
     }

@@ -11,18 +11,10 @@
 namespace velvarin::cli {
 
 // A command line the program cannot use (exit status 2), perhaps with a
-// second line that says what to try.
+// hint that says what to try.
 class UsageError : public Error {
 public:
-    explicit UsageError(const std::string& message, std::string hint = "") : Error(message), hint(std::move(hint)) {}
-    std::string hint;
-};
-
-// A failure with a second line that says what to try.
-class HintedError : public Error {
-public:
-    HintedError(const std::string& message, std::string hint) : Error(message), hint(std::move(hint)) {}
-    std::string hint;
+    explicit UsageError(const std::string& message, std::string hint = "") : Error(message, std::move(hint)) {}
 };
 
 // The reason behind an errno value, in Spanish.

@@ -7,8 +7,8 @@
 
 #include "charset/LineEnds.h"
 #include "charset/Windows1252.h"
+#include "cli/Files.h"
 #include "cli/Messages.h"
-#include "cli/SystemError.h"
 #include "codec/Base64.h"
 #include "codec/Base64Fault.h"
 #include "envelope/Envelope.h"
@@ -17,18 +17,6 @@
 namespace velvarin::cli {
 
 namespace {
-
-// The key's Windows-1252 bytes. The failures do not quote the converter's
-// message, which would show a character of the key.
-SecretBytes KeyAsWindows1252(const SecretBytes& key) {
-    try {
-        return SecretBytes(Utf8ToWindows1252(key.View(), LineEnds::Keep));
-    } catch (const EUnrepresentableCharacter&) {
-        throw Error("La clave contiene un carácter que no existe en Windows-1252 (no se muestra, para no revelarla)");
-    } catch (const EInvalidUtf8&) {
-        throw Error("La clave no es UTF-8 válido");
-    }
-}
 
 [[noreturn]] void Changed(const Input& input) {
     throw Error("No se puede leer " + input.Describe() + ": el archivo ha cambiado mientras se leía");
@@ -52,14 +40,14 @@ std::size_t TextCut(const char* p, std::size_t n) {
 
 std::size_t NoCut(const char*, std::size_t n) { return n; }
 
-// A file read a piece at a time; a piece ends where `cut` allows, and what is
+// A text read a piece at a time; a piece ends where `cut` allows, and what is
 // cut off starts the next piece.
 class Pieces {
 public:
     Pieces(Input& input, std::size_t (*cut)(const char*, std::size_t))
         : input_(input), cut_(cut), buffer_(kFilePieceBytes + 16) {}  // room for a cut-off UTF-8 sequence and CR
 
-    // The next piece; empty at the end of the file.
+    // The next piece; empty at the end of the text.
     std::string_view Next() {
         std::copy(buffer_.Data() + taken_, buffer_.Data() + taken_ + carried_, buffer_.Data());
         std::size_t size = carried_;
@@ -89,7 +77,7 @@ public:
         } catch (const EInvalidUtf8& e) {
             throw EInvalidUtf8(e.bytePosition + bytes_);
         } catch (const EUnrepresentableCharacter& e) {
-            throw EUnrepresentableCharacter(e.codePoint, e.position + characters_);
+            throw UnrepresentableCharacter(e.codePoint, e.position + characters_);
         }
         bytes_ += piece.size();
         characters_ += std::count_if(piece.begin(), piece.end(), [](char c) { return (c & 0xC0) != 0x80; });
@@ -99,9 +87,16 @@ private:
     std::uint64_t bytes_ = 0, characters_ = 0;
 };
 
-void EncryptFile(Mode mode, Input& input, Output& output, std::string_view key) {
+void EncryptText(Mode mode, Input& input, Output& output, std::string_view key) {
     const bool text = mode == Mode::Text;
     std::uint64_t length = input.Size();
+    // In text mode the length header needs the converted length, so a first
+    // pass converts the text. A text held in memory keeps that conversion for
+    // the second pass, which would cost as much again; a file's is dropped,
+    // so that memory stays flat.
+    const bool keepConversion = text && input.IsHeldWhole();
+    SecretBytes kept;
+    if (keepConversion) kept.Reserve(input.Size());  // as long as the text, give or take its line ends
     if (text) {
         length = 0;
         Pieces pieces(input, TextCut);
@@ -112,25 +107,33 @@ void EncryptFile(Mode mode, Input& input, Output& output, std::string_view key) 
             length += converted.Size();
             // No need to read on: the length header cannot hold it.
             if (length > static_cast<std::uint64_t>(kMaxPlainTextLength)) throw ETextTooLong(kMaxPlainTextLength);
+            if (keepConversion) kept.Append(converted.Data(), converted.Size());
         }
         input.Rewind();
     }
 
     TextEncryptor encryptor(key, length);
-    Pieces pieces(input, text ? TextCut : NoCut);
-    ToWindows1252 converter;
-    SecretBytes converted;
     SecretBytes out(kFilePieceBytes / kLineBytes * kLineCharsWithEnd + TextEncryptor::kMinimumRoom);
     std::uint64_t fed = 0;
-    for (std::string_view piece; !(piece = pieces.Next()).empty();) {
-        if (text) {
-            converter.Convert(piece, converted);
-            piece = converted.View();
-        }
+    const auto feed = [&](std::string_view piece) {
         fed += piece.size();
         if (fed > length) Changed(input);
         encryptor.Feed(piece);
         while (const std::size_t n = encryptor.Next(out.Data(), out.Size())) output.Write({out.Data(), n});
+    };
+    if (keepConversion) {
+        feed(kept.View());
+    } else {
+        Pieces pieces(input, text ? TextCut : NoCut);
+        ToWindows1252 converter;
+        SecretBytes converted;
+        for (std::string_view piece; !(piece = pieces.Next()).empty();) {
+            if (text) {
+                converter.Convert(piece, converted);
+                piece = converted.View();
+            }
+            feed(piece);
+        }
     }
     if (fed != length) Changed(input);
     output.Write({out.Data(), encryptor.Finish(out.Data())});
@@ -168,11 +171,7 @@ private:
     LineEndWatch lineEnds_;
 };
 
-[[noreturn]] void ThrowNotBase64(const std::optional<Base64Fault>& fault) {
-    if (!fault) throw ENotBase64();  // the text changed since it was refused
-    const Message message = DescribeBase64Fault(*fault);
-    throw HintedError(message.text, message.hint);
-}
+[[noreturn]] void Throw(const Message& message) { throw Error(message.text, message.hint); }
 
 // Finds where a text that is not Base64 goes wrong, reading it again from
 // the start: only a refused text pays for the search.
@@ -181,10 +180,12 @@ private:
     Base64FaultFinder finder;
     Pieces pieces(input, NoCut);
     for (std::string_view piece; !finder.Found() && !(piece = pieces.Next()).empty();) finder.Feed(piece);
-    ThrowNotBase64(finder.Finish());
+    const std::optional<Base64Fault> fault = finder.Finish();
+    if (!fault) throw Error("El texto cifrado no es Base64");  // the file changed since it was refused
+    Throw(DescribeBase64Fault(*fault));
 }
 
-void DecryptFile(const Options& options, Input& input, Output& output, std::string_view key, Notices& notices) {
+void DecryptText(const Options& options, Input& input, Output& output, std::string_view key, Notices& notices) {
     const std::uint64_t mostBytes = Base64DecodedSizeBound(input.Size());
     const TextKey textKey(key);
     SecretBytes plain(kFilePieceBytes);
@@ -222,56 +223,19 @@ void DecryptFile(const Options& options, Input& input, Output& output, std::stri
 
 }  // namespace
 
-void Transform(const Options& options, const SecretBytes& input, const SecretBytes& key, Output& output,
-               Notices& notices) {
-    const bool text = options.mode == Mode::Text;
-    const SecretBytes converted = text ? KeyAsWindows1252(key) : SecretBytes();
-    const std::string_view keyBytes = text ? converted.View() : key.View();
+void TransformVelvarin(const Options& options, Input& input, Output& output, const SecretBytes& key,
+                       Notices& notices) {
+    if (!input.IsRegularFile() || SameFile(input.Descriptor(), output.Descriptor())) input.HoldWhole();
     if (options.command == Command::Cifrar) {
-        std::string encrypted;
-        if (text) {
-            const SecretBytes plain(Utf8ToWindows1252(input.View(), LineEnds::Convert));
-            CifrarCadena(plain.View(), keyBytes, encrypted);
-        } else {
-            CifrarCadena(input.View(), keyBytes, encrypted);
-        }
-        output.Write(encrypted);
-        return;
-    }
-    std::string deciphered;
-    try {
-        if (options.force) {
-            notices.forced = RecoverPlainText(input.View(), keyBytes, deciphered);
-        } else {
-            DescifrarCadena(input.View(), keyBytes, deciphered);
-        }
-    } catch (const ENotBase64&) {
-        ThrowNotBase64(FindBase64Fault(input.View()));
-    }
-    const SecretBytes plain(std::move(deciphered));
-    if (!text) {
-        output.Write(plain.View());
-        return;
-    }
-    LineEndWatch lineEnds;
-    lineEnds.See(plain.View());
-    notices.lineEndsUnkept = lineEnds.Unkept();
-    const SecretBytes utf8(Windows1252ToUtf8(plain.View(), LineEnds::Convert));
-    output.Write(utf8.View());
-}
-
-void TransformFile(const Options& options, Input& input, Output& output, const SecretBytes& key, Notices& notices) {
-    const bool text = options.mode == Mode::Text;
-    const SecretBytes converted = text ? KeyAsWindows1252(key) : SecretBytes();
-    const std::string_view keyBytes = text ? converted.View() : key.View();
-    if (options.command == Command::Cifrar) {
-        EncryptFile(options.mode, input, output, keyBytes);
+        EncryptText(options.mode, input, output, key.View());
         return;
     }
     try {
-        DecryptFile(options, input, output, keyBytes, notices);
+        DecryptText(options, input, output, key.View(), notices);
     } catch (const ENotBase64&) {
         ThrowNotBase64(input);
+    } catch (const ETooShortForHeader& e) {
+        Throw(DescribeShortText(e.bytes));
     }
 }
 

@@ -1,5 +1,5 @@
-// The transformation itself, apart from where the text and key come from and
-// where the result goes.
+// Velvarin's own format in velvarin-cli: the transformation itself, apart
+// from where the text and key come from and where the result goes.
 #pragma once
 
 #include <cstddef>
@@ -24,23 +24,24 @@ struct Notices {
     bool lineEndsUnkept = false;
 };
 
-// Encrypts or decrypts `input` with `key` (its bytes as given), as
-// `options` say, and writes the result to `output` once it is whole. In
-// text mode the key and the plain text are converted between UTF-8 and
-// Windows-1252 (LF and CR LF line ends) and a character Windows-1252 cannot
-// hold is an error; the encrypted text is the same in both modes. A text
-// that is not Base64 fails with the place of its first fault. The plain
-// text is wiped from every buffer it passes through.
-void Transform(const Options& options, const SecretBytes& input, const SecretBytes& key, Output& output, Notices& notices);
-
-// How much of a file is read at a time.
+// How much of a text is read at a time.
 inline constexpr std::size_t kFilePieceBytes = std::size_t{1} << 20;
 
-// The same for a regular file, through fixed buffers: memory stays flat
-// whatever the file's size. The result and the errors are Transform's.
-// Encrypting in text mode reads the file twice (the length header needs the
-// converted length first); decrypting reads it twice when `output` cannot
-// take back what it was given, so that a damaged text writes nothing.
-void TransformFile(const Options& options, Input& input, Output& output, const SecretBytes& key, Notices& notices);
+// Encrypts or decrypts `input` in Velvarin's own format with `key` (the bytes
+// the format is keyed with), as `options` say, a piece at a time through
+// fixed buffers, for a file and a pipe alike. In text mode the plain text is
+// converted between UTF-8 and Windows-1252 (LF and CR LF line ends) and a
+// character Windows-1252 cannot hold is an error; the encrypted text is the
+// same in both modes. A text that is not Base64 fails with the place of its
+// first fault. The plain text is wiped from every buffer it passes through.
+//
+// Some texts are read twice: to encrypt in text mode (the length header
+// needs the converted length first), to decrypt into an output that cannot
+// take back what it was given (a first pass checks the text, so that a text
+// that fails writes nothing), and to name the fault of a text refused as not
+// Base64. So a text that cannot be read again, from a pipe or the file that
+// is also the output, is held whole in memory first, as it is to encrypt
+// from a pipe, whose length the header needs before the first block.
+void TransformVelvarin(const Options& options, Input& input, Output& output, const SecretBytes& key, Notices& notices);
 
 }  // namespace velvarin::cli

@@ -1,8 +1,6 @@
 // The messages of the failures that carry figures, in the program's Spanish.
 #include "error/Error.h"
 
-#include "charset/Windows1252.h"
-
 namespace velvarin {
 
 ETextTooLong::ETextTooLong(std::int64_t most)
@@ -31,19 +29,28 @@ std::string DamageDetail(const TextFault& f) {
 
 }  // namespace
 
+std::string DescribeTextFault(const TextFault& fault) {
+    if (fault.kind == TextFault::Kind::NonZeroFill) {
+        return "La clave no es correcta, o el texto cifrado est\xC3\xA1 da\xC3\xB1" "ado";
+    }
+    return "El texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: " + DamageDetail(fault);
+}
+
 EWrongKey::EWrongKey(const TextFault& fault)
-    : ETextCheckFailed("La clave no es correcta, o el texto cifrado est\xC3\xA1 da\xC3\xB1" "ado", fault) {}
+    : ETextCheckFailed(DescribeTextFault(fault), "compruebe la clave, que distingue may\xC3\xBA" "sculas y acentos",
+                       fault) {}
 
 EDamagedText::EDamagedText(const TextFault& fault)
-    : ETextCheckFailed("El texto cifrado est\xC3\xA1 incompleto o da\xC3\xB1" "ado: " + DamageDetail(fault), fault) {}
+    : ETextCheckFailed(DescribeTextFault(fault),
+                       "compruebe que el texto cifrado est\xC3\xA1 entero y es uno solo", fault) {}
 
 void ThrowTextFault(const TextFault& fault) {
     if (fault.kind == TextFault::Kind::NonZeroFill) throw EWrongKey(fault);
     throw EDamagedText(fault);
 }
 
-EUnrepresentableCharacter::EUnrepresentableCharacter(char32_t cp, std::size_t pos)
-    : Error("El car\xC3\xA1" "cter " + DescribeCharacter(cp) + " de la posici\xC3\xB3n " + std::to_string(pos) +
+EUnrepresentableCharacter::EUnrepresentableCharacter(char32_t cp, std::size_t pos, const std::string& described)
+    : Error("El car\xC3\xA1" "cter " + described + " de la posici\xC3\xB3n " + std::to_string(pos) +
             " no existe en Windows-1252"),
       codePoint(cp),
       position(pos) {}

@@ -1,18 +1,47 @@
 // The failures the program reports to its user: `Error`, the base of them
-// all, and one kind for each failure of the core. what() is the text the
-// user reads, as it stands. Whoever throws one of them includes this header.
+// all, and one class for each failure of the core. what() is the text the
+// user reads, as it stands; an error also carries the hint that says what to
+// try, and its kind, by which a program chooses its own words and the field
+// it sends its user back to. Whoever throws one of them includes this header.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace velvarin {
 
+// What a failure is about, where a program words it or answers it in a way
+// of its own; Other for every failure whose message says all.
+enum class ErrorKind {
+    Other,
+    // A text of Velvarin's own format that failed a check after deciphering
+    // (a wrong key, or damage): what deciphered may still be had on request.
+    FailedCheck,
+    // age: the key opens nothing in the text.
+    WrongKey,
+    // age: the text was altered or cut short, or its armor is not the strict
+    // form; to its reader, all of them damage.
+    DamagedText,
+    // age: a sound text this program does not open (made for other kinds of
+    // recipient, or asking too much work).
+    RefusedText,
+};
+
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string& message, std::string hint = {}, ErrorKind kind = ErrorKind::Other)
+        : std::runtime_error(message), hint_(std::move(hint)), kind_(kind) {}
+
+    // What to try, a clause in lower case; empty where nothing helps.
+    const std::string& Hint() const { return hint_; }
+    ErrorKind Kind() const { return kind_; }
+
+private:
+    std::string hint_;
+    ErrorKind kind_;
 };
 
 // --- Streams and files ---
@@ -84,7 +113,8 @@ struct TextFault {
 // deciphered may still be shown or written, at the user's request.
 class ETextCheckFailed : public Error {
 public:
-    ETextCheckFailed(const std::string& message, const TextFault& fault) : Error(message), fault(fault) {}
+    ETextCheckFailed(const std::string& message, std::string hint, const TextFault& fault)
+        : Error(message, std::move(hint), ErrorKind::FailedCheck), fault(fault) {}
     TextFault fault;
 };
 
@@ -102,16 +132,21 @@ public:
     explicit EDamagedText(const TextFault& fault);
 };
 
+// The message of the failure that tells of `fault`.
+std::string DescribeTextFault(const TextFault& fault);
+
 // Throws the failure that tells of `fault`.
 [[noreturn]] void ThrowTextFault(const TextFault& fault);
 
 // --- The 8-bit code page ---
 
 // A character that Windows-1252 cannot hold. `position` counts characters
-// from 1 in the text that was being converted.
+// from 1 in the text that was being converted; `described` is the character
+// as the message names it (UnrepresentableCharacter in charset/Windows1252.h
+// makes the whole failure).
 class EUnrepresentableCharacter : public Error {
 public:
-    EUnrepresentableCharacter(char32_t codePoint, std::size_t position);
+    EUnrepresentableCharacter(char32_t codePoint, std::size_t position, const std::string& described);
     char32_t codePoint;
     std::size_t position;
 };

@@ -1,5 +1,5 @@
 // Keeping secrets in memory: the key and every copy of it, the key schedules
-// and the plain text. One wipe that the compiler cannot drop, and the two
+// and the plain text. One wipe that the compiler cannot drop, and the
 // holders built on it that wipe what they held on every way out.
 #pragma once
 
@@ -85,6 +85,24 @@ private:
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+};
+
+// A string whose bytes are wiped when it goes: for a plain text that an
+// operation writes into a std::string it sizes once (the text operations,
+// age's whole-text decryption), held where it is rather than copied into
+// SecretBytes, which for a long text would cost fresh memory.
+class SecretString {
+public:
+    SecretString() = default;
+    ~SecretString() { Wipe(string_); }
+    SecretString(const SecretString&) = delete;
+    SecretString& operator=(const SecretString&) = delete;
+
+    std::string& Get() { return string_; }
+    std::string_view View() const { return string_; }
+
+private:
+    std::string string_;
 };
 
 }  // namespace velvarin

@@ -1,7 +1,10 @@
 #include "ui/BoxText.h"
 
 #include <QPlainTextEdit>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTextDocument>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -29,35 +32,50 @@ const std::array<char16_t, 256>& CharacterOfByte() {
 
 bool IsLineBreak(char16_t c) { return c == u'\n' || c == kParagraphSeparator || c == kLineSeparator; }
 
-std::string ToWindows1252(QStringView text, bool lineBreaksToCrLf) {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(text.size()) + static_cast<std::size_t>(text.size()) / 32);
-    PrepareLargeBuffer(out.data(), out.capacity());
+// The most bytes a box's text becomes: one a character, two a line break.
+std::size_t MostBytes(QStringView text) {
+    const char16_t* units = text.utf16();
+    return static_cast<std::size_t>(text.size()) +
+           static_cast<std::size_t>(std::count_if(units, units + text.size(), IsLineBreak));
+}
+
+// Writes BoxTextToBytes's bytes to `out`, which has room for MostBytes, and
+// returns how many.
+std::size_t WriteWindows1252(QStringView text, char* out) {
     const char16_t* units = text.utf16();
     const qsizetype count = text.size();
+    std::size_t written = 0;
     std::size_t position = 0;
     char16_t previous = 0;
     for (qsizetype i = 0; i < count;) {
         const char16_t unit = units[i++];
         ++position;
-        if (lineBreaksToCrLf && IsLineBreak(unit)) {
+        if (IsLineBreak(unit)) {
             // Paragraph and line separators always; an LF unless a CR stands before it.
-            if (unit != u'\n' || TakesCrBefore(unit, previous)) out += '\r';
-            out += '\n';
+            if (unit != u'\n' || TakesCrBefore(unit, previous)) out[written++] = '\r';
+            out[written++] = '\n';
         } else if (unit < 0x80) {
-            out += static_cast<char>(unit);
+            out[written++] = static_cast<char>(unit);
         } else {
             char32_t codePoint = unit;
             if (QChar::isHighSurrogate(unit) && i < count && QChar::isLowSurrogate(units[i])) {
                 codePoint = QChar::surrogateToUcs4(unit, units[i++]);
             }
             const auto byte = CodePointToWindows1252(codePoint);
-            if (!byte) throw EUnrepresentableCharacter(codePoint, position);
-            out += static_cast<char>(*byte);
+            if (!byte) throw UnrepresentableCharacter(codePoint, position);
+            out[written++] = static_cast<char>(*byte);
         }
         previous = unit;
     }
-    return out;
+    return written;
+}
+
+bool EncodeUtf8(QStringView text, std::string& bytes) {
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    bytes.assign(static_cast<std::size_t>(encoder.requiredSpace(text.size())), '\0');
+    char* end = encoder.appendToBuffer(bytes.data(), text);
+    bytes.resize(static_cast<std::size_t>(end - bytes.data()));
+    return !encoder.hasError();
 }
 
 }  // namespace
@@ -70,9 +88,28 @@ QString BoxTextOf(const QPlainTextEdit& box) {
     return text;
 }
 
-std::string BoxTextToBytes(QStringView text) { return ToWindows1252(text, true); }
+std::string BoxTextToBytes(QStringView text) {
+    std::string out;
+    out.reserve(MostBytes(text));
+    PrepareLargeBuffer(out.data(), out.capacity());
+    out.resize(out.capacity());
+    try {
+        out.resize(WriteWindows1252(text, out.data()));
+    } catch (...) {
+        Wipe(out);  // what was converted may be plain text
+        throw;
+    }
+    return out;
+}
 
-std::string KeyTextToBytes(QStringView text) { return ToWindows1252(text, false); }
+SecretBytes BoxTextToSecretBytes(QStringView text) {
+    SecretBytes out;
+    out.Reserve(MostBytes(text));
+    PrepareLargeBuffer(out.Data(), out.Capacity());
+    out.Resize(out.Capacity());
+    out.Resize(WriteWindows1252(text, out.Data()));
+    return out;
+}
 
 QString BytesToBoxText(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\0'));
@@ -94,6 +131,30 @@ void CrLfToLineBreaks(QString& text) {
     ConvertCrLfToLf(std::u16string_view(units, static_cast<std::size_t>(text.size())),
                     [&](char16_t c) { units[length++] = c; });
     text.truncate(length);
+}
+
+std::optional<std::string> Utf8Of(QStringView text) {
+    std::string bytes;
+    if (EncodeUtf8(text, bytes)) return bytes;
+    Wipe(bytes);  // it may be a key's
+    return std::nullopt;
+}
+
+std::string Utf8OfKey(QStringView text) {
+    std::string bytes;
+    EncodeUtf8(text, bytes);  // the encoder writes U+FFFD for a lone surrogate
+    return bytes;
+}
+
+std::optional<QString> BoxTextOfUtf8(std::string_view bytes) {
+    if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
+    // A byte order mark stays a character, so that the text saves as it came.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (decoder.hasError()) return std::nullopt;
+    CrLfToLineBreaks(text);
+    return text;
 }
 
 TextPlace PlaceOfCharacter(QStringView text, std::size_t position) {

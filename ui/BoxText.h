@@ -1,12 +1,16 @@
 // Texts between the window's boxes (Unicode) and the text operations and
-// saved files (Windows-1252 bytes with CR LF between lines).
+// saved files: Windows-1252 bytes with CR LF between lines for Velvarin's own
+// format, UTF-8 with LF for age.
 #pragma once
 
 #include <QString>
 #include <QStringView>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/Secret.h"
 
 class QPlainTextEdit;
 
@@ -23,10 +27,8 @@ QString BoxTextOf(const QPlainTextEdit& box);
 // (a lone surrogate included) fails with EUnrepresentableCharacter, whose
 // position counts characters from 1, a line break as one.
 std::string BoxTextToBytes(QStringView text);
-
-// The key field's text: each character its Windows-1252 byte, nothing
-// converted; fails as BoxTextToBytes does.
-std::string KeyTextToBytes(QStringView text);
+// The same into memory that is wiped when it goes: for a plain text.
+SecretBytes BoxTextToSecretBytes(QStringView text);
 
 // The bytes an operation returned as a box shows them: cut at the first zero
 // byte (a text box holds no zero character), CR LF turned into a line break,
@@ -45,5 +47,20 @@ struct TextPlace {
     qsizetype index;
 };
 TextPlace PlaceOfCharacter(QStringView text, std::size_t position);
+
+// A box's or the key field's text as UTF-8 bytes, its line breaks as they
+// come (BoxTextOf gives LF). Nothing when it holds a lone surrogate, which no
+// UTF-8 can carry.
+std::optional<std::string> Utf8Of(QStringView text);
+
+// The same with each lone surrogate made U+FFFD: for the key of Velvarin's
+// own format, whose rule (frontend/Keys.h) refuses that character at its
+// place as it refuses any other that Windows-1252 cannot hold.
+std::string Utf8OfKey(QStringView text);
+
+// A decrypted age text as the result box shows it: UTF-8 with its CR LF line
+// ends turned into line breaks. Nothing when the bytes are not a text the box
+// can show as it is: not UTF-8, or with a zero byte (a file, not a text).
+std::optional<QString> BoxTextOfUtf8(std::string_view bytes);
 
 }  // namespace velvarin::ui

@@ -2,16 +2,24 @@
 // copy, save, encrypt and decrypt, the result box with copy, save and close,
 // and the maker's web link along the bottom edge.
 //
-// The controls are public members under their layout names. What the eight
-// click handlers do with texts, files and dialogs lives in plain functions
-// (BoxText, TextFile, SaveDialog); dialogs are reached through `Dialogs`.
+// The controls are public members under their layout names, built in
+// TformMenuPrincipalLayout.cpp. The window wires them to what does the work:
+// the operations of both programs (frontend/), the texts' conversions
+// (BoxText), files (BoxFiles), prompts (Prompts) and the worker thread
+// (Worker); dialogs are reached through `Dialogs`.
 #pragma once
 
 #include <QWidget>
 #include <exception>
 #include <memory>
-#include <string>
 #include <string_view>
+
+namespace velvarin {
+class SecretBytes;
+}
+namespace velvarin::frontend {
+enum class Direction;
+}
 
 class QGroupBox;
 class QLabel;
@@ -23,8 +31,11 @@ class QRadioButton;
 
 namespace velvarin::ui {
 
+class BoxFiles;
 class Dialogs;
+class Prompter;
 class SaveDialog;
+class Worker;
 
 class TformMenuPrincipal final : public QWidget {
     Q_OBJECT
@@ -73,34 +84,29 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Operation;
-    static const Operation kEncrypt;
-    static const Operation kDecrypt;
+    // The legacy format takes a key's first 32 characters; age takes it whole.
+    static constexpr int kLegacyKeyLength = 32;
+    static constexpr int kAgeKeyLength = 32767;  // QLineEdit's own limit
+
+    struct AgeWork;
 
     void BuildLayout();
     void DescribeForScreenReaders();
     void ConnectHandlers();
-    void RunOperation(const Operation& operation);
-    void StartAgeOperation(const Operation& operation, const QString& text);
-    void AgeOperationEnded();
-    void ShowAgeOutcome(bool encrypt, std::string& result, std::exception_ptr failure);
+    void RunOperation(frontend::Direction direction);
+    void RunLegacyOperation(frontend::Direction direction, const QString& text);
+    void DecryptLegacy(std::string_view text, const SecretBytes& key);
+    void StartAgeOperation(frontend::Direction direction, const QString& text);
+    void ShowAgeOutcome(frontend::Direction direction, std::string_view result, std::exception_ptr failure);
     void SetBusy(bool busy);
-    void StopAgeOperation();
-    void Encrypt(const std::string& text, std::string_view key);
-    void Decrypt(const std::string& text, std::string_view key);
+    void StopWork();
     void CopyBox(QPlainTextEdit* box);
-    void SaveBox(QPlainTextEdit* box);
-    void OpenFileInto(QPlainTextEdit* box);
-    void DropFilesOn(QPlainTextEdit* box, const QStringList& paths);
-    void LoadFileInto(QPlainTextEdit* box, const QString& path);
-    void Prompt(const QString& text, QWidget* focusAfterwards);
-    void PromptAtCharacter(const QString& text, QPlainTextEdit* box, const QString& boxText, std::size_t position);
 
     Dialogs& dialogs_;
-    QString lastOpenedFile_;  // where the open dialog starts next time
-    // The age operation running on its own thread, scrypt taking seconds.
-    struct AgeWork;
-    std::unique_ptr<AgeWork> ageWork_;
+    std::unique_ptr<Prompter> prompter_;
+    std::unique_ptr<BoxFiles> files_;
+    // Runs age's operations, scrypt taking seconds, off the window's thread.
+    Worker* worker_;
 };
 
 }  // namespace velvarin::ui

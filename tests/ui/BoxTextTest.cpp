@@ -58,11 +58,6 @@ private slots:
         }
     }
 
-    void keyKeepsItsCharactersAsTheyAre() {
-        QCOMPARE(Bytes(KeyTextToBytes(QStringLiteral("a\nb€"))), QByteArray("a\nb\x80"));
-        QVERIFY_THROWS_EXCEPTION(EUnrepresentableCharacter, KeyTextToBytes(QStringLiteral("\u0151")));
-    }
-
     void bytesBecomeBoxText_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");

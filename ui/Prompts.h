@@ -1,0 +1,82 @@
+// The window's prompts: what they say, and how they are shown. The
+// sentences velvarin-cli says too come from frontend/Sentences.h and from
+// the failures themselves (error/Error.h); the rest the window alone shows.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <cstddef>
+#include <exception>
+#include <optional>
+
+#include "frontend/Sentences.h"
+
+class QPlainTextEdit;
+class QWidget;
+
+namespace velvarin {
+class EUnrepresentableCharacter;
+}
+
+namespace velvarin::ui {
+
+class Dialogs;
+
+using frontend::Direction;
+
+QString MissingKeyPrompt(Direction direction);
+QString MissingTextPrompt(Direction direction);
+
+// The key holds a character that Windows-1252 cannot hold, at `position`
+// (from 1). The key is masked, and the prompt keeps it so: it gives the
+// character's place, never the character.
+QString KeyCharacterPrompt(std::size_t position);
+
+// The text to encrypt or decrypt, or the text to save, holds such a
+// character: named, with its line and column in `text`.
+QString TextCharacterPrompt(Direction direction, QStringView text, const EUnrepresentableCharacter& e);
+QString SaveCharacterPrompt(QStringView text, const EUnrepresentableCharacter& e);
+
+// The key, or else the text, holds a lone surrogate, which no UTF-8 (and so
+// no age text) can carry.
+QString LoneSurrogatePrompt(Direction direction, bool inKey);
+
+// Asked when the key or the text fails a check after deciphering.
+QString ShowAnywayQuestion();
+
+// The decrypted text holds a zero byte at `position` (from 1): the result box
+// shows it up to there.
+QString BinaryDataPrompt(qsizetype position);
+
+// A decrypted age text the result box cannot show: not UTF-8, or a file.
+QString NotTextPrompt();
+
+QString OneFileAtATimePrompt();
+
+// What the window tells of a failure of an age operation, and whether it
+// concerns the key (else the text); nothing for a failure that the default
+// error display shows. `legacyKeyCut`: the key field, held to the legacy
+// format's 32 characters, was full, so a longer passphrase may have been cut.
+struct FailurePrompt {
+    QString text;
+    bool aboutKey = false;
+};
+std::optional<FailurePrompt> PromptForFailure(std::exception_ptr failure, bool legacyKeyCut);
+
+// Shows the prompts over the window, each an information box, and then
+// puts the focus where the user is to act.
+class Prompter {
+public:
+    Prompter(Dialogs& dialogs, QWidget* window) : dialogs_(dialogs), window_(window) {}
+
+    void Prompt(const QString& text, QWidget* focusAfterwards);
+    // Selects the character at `position` (as BoxTextToBytes counts it) in
+    // `box`, whose text is `boxText`, so that the user sees which one is meant.
+    void PromptAtCharacter(const QString& text, QPlainTextEdit* box, QStringView boxText, std::size_t position);
+
+private:
+    Dialogs& dialogs_;
+    QWidget* window_;
+};
+
+}  // namespace velvarin::ui
