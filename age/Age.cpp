@@ -73,10 +73,10 @@ struct Encryptor::State {
     Form form;
     std::optional<PayloadCipher> payload;
     ArmorWriter armor;
-    SecretBytes plain{kChunkBytes};
+    SecretBytes plain{kChunkBytes};  // a chunk held until more text shows whether it is the last
     std::size_t plainSize = 0;
-    std::vector<std::uint8_t> sealed = std::vector<std::uint8_t>(kSealedChunkBytes);
-    std::string out;  // the age text waiting to be given out
+    std::vector<std::uint8_t> sealed;  // armored: a sealed chunk on its way into the armor
+    std::string out;                   // the age text waiting to be given out
     std::size_t outAt = 0;
     const std::uint8_t* next = nullptr;
     const std::uint8_t* end = nullptr;
@@ -90,10 +90,22 @@ struct Encryptor::State {
         }
     }
 
-    void SealChunk(bool last) {
-        payload->Seal({plain.Bytes(), plainSize}, last, sealed.data());
+    // Seals a chunk into the age text waiting to go out: binary straight
+    // there, armored through the armor.
+    void Seal(std::span<const std::uint8_t> chunk, bool last) {
+        if (form == Form::Binary) {
+            const std::size_t at = out.size();
+            out.resize(at + chunk.size() + kTagBytes);
+            payload->Seal(chunk, last, reinterpret_cast<std::uint8_t*>(out.data()) + at);
+        } else {
+            payload->Seal(chunk, last, sealed.data());
+            armor.Write(sealed.data(), chunk.size() + kTagBytes, out);
+        }
+    }
+
+    void SealHeldChunk(bool last) {
+        Seal({plain.Bytes(), plainSize}, last);
         Wipe(plain.Data(), plainSize);
-        Emit(sealed.data(), plainSize + kTagBytes);
         plainSize = 0;
     }
 };
@@ -112,7 +124,7 @@ Encryptor::Encryptor(std::string_view passphrase, Form form, int workFactor) : s
         ChaChaPoly(wrapKey.Get()).Seal(kStanzaNonce, fileKey.Get(), stanza.body.data());
     }
     std::string saltText;
-    AppendBase64(salt, Filling::None, saltText);
+    AppendBase64(salt, saltText);
     stanza.args = {saltText, std::to_string(workFactor)};
 
     std::string header = WriteHeaderWithoutMac({stanza});
@@ -122,6 +134,7 @@ Encryptor::Encryptor(std::string_view passphrase, Form form, int workFactor) : s
     state_->payload.emplace(fileKey.Get(), nonce);
 
     state_->out.reserve(kSealedChunkBytes / 48 * 65 + 256);
+    if (form == Form::Armored) state_->sealed.resize(kSealedChunkBytes);
     state_->Emit(reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
     state_->Emit(nonce.data(), nonce.size());
 }
@@ -149,9 +162,16 @@ std::size_t Encryptor::Next(char* out, std::size_t room) {
                 s.outAt = 0;
             }
         } else if (s.next != s.end) {
-            // A full chunk is sealed only once more text shows it is not the last.
+            // A full chunk is sealed only once more text shows it is not the
+            // last; one the piece holds whole, with more behind it, is sealed
+            // where it lies.
             if (s.plainSize == kChunkBytes) {
-                s.SealChunk(false);
+                s.SealHeldChunk(false);
+                continue;
+            }
+            if (s.plainSize == 0 && static_cast<std::size_t>(s.end - s.next) > kChunkBytes) {
+                s.Seal({s.next, kChunkBytes}, false);
+                s.next += kChunkBytes;
                 continue;
             }
             const std::size_t n = std::min<std::size_t>(s.end - s.next, kChunkBytes - s.plainSize);
@@ -168,7 +188,7 @@ std::size_t Encryptor::Next(char* out, std::size_t room) {
 void Encryptor::Finish() {
     State& s = *state_;
     if (s.finished || s.next != s.end) throw std::logic_error("age::Encryptor::Finish: the last piece is not used up");
-    s.SealChunk(true);
+    s.SealHeldChunk(true);
     if (s.form == Form::Armored) s.armor.Finish(s.out);
     s.finished = true;
 }
@@ -187,7 +207,9 @@ struct Decryptor::State {
     ArmorReader armor;
     std::string_view piece;
     std::size_t pieceUsed = 0;
-    std::array<std::uint8_t, kArmorLineBytes> line{};  // bytes of the armor's current line
+    // Bytes of the armor's line read last, where they do not go straight
+    // into a chunk: the header, the nonce, a line that ends a chunk.
+    std::array<std::uint8_t, kArmorLineBytes> line{};
     std::size_t lineAt = 0, lineSize = 0;
 
     Stage stage = Stage::Header;
@@ -209,6 +231,9 @@ struct Decryptor::State {
     // Takes bytes of the age file; returns how many. Stops after a chunk
     // opens, so that its plain text goes out before the next one's.
     std::size_t Consume(const std::uint8_t* bytes, std::size_t count);
+    // Decodes the armor's lines straight into the chunk being gathered, as
+    // many whole lines as it has room for; returns whether it had room.
+    bool ReadArmorIntoChunk();
     void TakeHeader(std::string_view bytes, std::size_t& taken);
     void OpenHeader();
     void OpenFullChunk();
@@ -259,12 +284,12 @@ std::size_t Decryptor::Next(std::uint8_t* out, std::size_t room) {
             } else if (s.lineAt < s.lineSize) {
                 s.lineAt += s.Consume(s.line.data() + s.lineAt, s.lineSize - s.lineAt);
             } else if (s.pieceUsed < s.piece.size()) {
-                if (*s.armored) {
-                    s.lineAt = 0;
-                    s.lineSize = s.armor.Read(s.piece, &s.pieceUsed, s.line.data());
-                } else {
+                if (!*s.armored) {
                     s.pieceUsed += s.Consume(reinterpret_cast<const std::uint8_t*>(s.piece.data()) + s.pieceUsed,
                                              s.piece.size() - s.pieceUsed);
+                } else if (!s.ReadArmorIntoChunk()) {
+                    s.lineAt = 0;
+                    s.lineSize = s.armor.Read(s.piece, &s.pieceUsed, s.line.data(), s.line.size());
                 }
             } else {
                 break;
@@ -325,6 +350,15 @@ std::size_t Decryptor::State::Consume(const std::uint8_t* bytes, std::size_t cou
         }
     }
     return taken;
+}
+
+bool Decryptor::State::ReadArmorIntoChunk() {
+    if (stage != Stage::Payload || lastOpened) return false;
+    const std::size_t lines = (sealed.size() - sealedSize) / kArmorLineBytes;
+    if (lines == 0) return false;
+    sealedSize += armor.Read(piece, &pieceUsed, sealed.data() + sealedSize, lines * kArmorLineBytes);
+    if (sealedSize == sealed.size()) OpenFullChunk();
+    return true;
 }
 
 void Decryptor::State::TakeHeader(std::string_view bytes, std::size_t& taken) {

@@ -6,6 +6,9 @@
 // and after the end line (less than 1 KiB); every other line is the begin
 // line, a line of Base64 (only the last may be shorter than 64, and none is
 // empty), or the end line. A line may end in CR LF instead of LF.
+//
+// The Base64 is the codec's (codec/Base64.h), whose vector paths write and
+// read the whole lines that are nearly all of an armored text.
 #pragma once
 
 #include <cstddef>
@@ -40,10 +43,11 @@ private:
 // Turns the armored text, piece by piece, back into bytes. Throws EArmor.
 class ArmorReader {
 public:
-    // Reads on in `text` from `*used`, writing bytes to `out` (room for at
-    // least kArmorLineBytes), and returns how many; advances `*used` past
-    // what it read. 0 once `text` is used up.
-    std::size_t Read(std::string_view text, std::size_t* used, std::uint8_t* out);
+    // Reads on in `text` from `*used`, writing bytes to `out` (room for
+    // `room` bytes, at least kArmorLineBytes): a line's bytes, or as many
+    // whole lines' as fit. Returns how many; advances `*used` past what it
+    // read. 0 once `text` is used up.
+    std::size_t Read(std::string_view text, std::size_t* used, std::uint8_t* out, std::size_t room);
     // After the last piece: the text must have ended after its end line.
     void Finish();
 

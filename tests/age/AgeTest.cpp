@@ -6,6 +6,7 @@
 #include "AgeTestSupport.h"
 #include "TestSupport.h"
 #include "age/Header.h"
+#include "codec/CodecPath.h"
 
 namespace velvarin::test {
 namespace {
@@ -85,6 +86,27 @@ TEST(Age, ArmoredTextIsLinesOf64BetweenBeginAndEndWithLfOnly) {
         EXPECT_GE(last.size(), 4u);
         EXPECT_LE(last.size(), 64u);
         EXPECT_EQ(last.size() % 4, 0u);
+    }
+}
+
+// The armor's lines are the codec's, on whichever path it takes: a text
+// written on each path reads on each, whole and in pieces that cut its lines.
+TEST(Age, ArmorWrittenOnEveryCodecPathReadsOnEveryOther) {
+    const std::string plain = Plain(3 * kChunk + 5);
+    for (const CodecPath writer : SupportedCodecPaths()) {
+        std::string text;
+        {
+            const ScopedCodecPath scoped(writer);
+            text = age::Encrypt(plain, "k", age::Form::Armored, kLightWork);
+        }
+        for (const CodecPath reader : SupportedCodecPaths()) {
+            SCOPED_TRACE(std::string(CodecPathName(writer)) + " to " + CodecPathName(reader));
+            const ScopedCodecPath scoped(reader);
+            age::Decryptor decryptor("k");
+            const DecryptRun run = RunDecryptor(decryptor, text, 1000, 70000);
+            EXPECT_EQ(NameOf(run.outcome), "success") << run.message;
+            EXPECT_EQ(run.released, plain);
+        }
     }
 }
 
