@@ -20,9 +20,6 @@ namespace velvarin::age {
 namespace {
 
 constexpr std::size_t kSealedChunkBytes = kChunkBytes + kTagBytes;
-// A passphrase header takes about 150 bytes; headers with many recipients of
-// other kinds take a few KiB. More than this is not worth holding.
-constexpr std::size_t kMostHeaderBytes = 1 << 20;
 // The fixed nonce of a stanza's sealed file key.
 constexpr std::array<std::uint8_t, kNonceBytes> kStanzaNonce{};
 
@@ -200,6 +197,7 @@ struct Decryptor::State {
 
     // The way in: a passphrase, or a file key given (tests).
     SecretBytes passphrase;
+    BeforeScrypt beforeScrypt;
     std::optional<std::vector<std::uint8_t>> givenFileKey;
 
     // The text as it comes: armored or not, told by its first byte.
@@ -240,8 +238,9 @@ struct Decryptor::State {
     void Finish();
 };
 
-Decryptor::Decryptor(std::string_view passphrase) : state_(new State) {
+Decryptor::Decryptor(std::string_view passphrase, BeforeScrypt beforeScrypt) : state_(new State) {
     state_->passphrase = SecretBytes(passphrase);
+    state_->beforeScrypt = std::move(beforeScrypt);
 }
 
 Decryptor::Decryptor(const GivenFileKey& fileKey) : state_(new State) {
@@ -383,6 +382,7 @@ void Decryptor::State::OpenHeader() {
         std::copy(givenFileKey->begin(), givenFileKey->end(), fileKey.Get().begin());
     } else {
         if (!stanza) throw ENoPassphraseStanza();
+        if (beforeScrypt) beforeScrypt(stanza->workFactor);
         SecretArray<std::uint8_t, kKeyBytes> wrapKey;
         WrapKey(passphrase.View(), stanza->salt, stanza->workFactor, wrapKey.Get());
         passphrase.Clear();
