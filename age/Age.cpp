@@ -109,6 +109,7 @@ struct Encryptor::State {
 
 Encryptor::Encryptor(std::string_view passphrase, Form form, int workFactor) : state_(new State(form)) {
     if (workFactor < 1 || workFactor > kMaxWorkFactor) throw std::invalid_argument("age: work factor out of range");
+    // Wiped as the constructor ends: the stream needs only the payload key.
     SecretArray<std::uint8_t, kFileKeyBytes> fileKey;
     RandomBytes(fileKey.Get());
 
@@ -213,7 +214,7 @@ struct Decryptor::State {
     Stage stage = Stage::Header;
     std::string header;
     HeaderScanner scanner;
-    SecretArray<std::uint8_t, kFileKeyBytes> fileKey;
+    SecretArray<std::uint8_t, kFileKeyBytes> fileKey;  // from the header's stanza to the nonce
     std::array<std::uint8_t, kPayloadNonceBytes> nonce{};
     std::size_t nonceSize = 0;
     std::optional<PayloadCipher> payload;
@@ -330,6 +331,9 @@ std::size_t Decryptor::State::Consume(const std::uint8_t* bytes, std::size_t cou
                 taken += n;
                 if (nonceSize == nonce.size()) {
                     payload.emplace(fileKey.Get(), nonce);
+                    // The payload key is all the rest needs: the file key
+                    // goes now rather than with the stream.
+                    Wipe(fileKey.Data(), fileKey.Size());
                     sealed.resize(kSealedChunkBytes);
                     stage = Stage::Payload;
                 }
