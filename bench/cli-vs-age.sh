@@ -14,16 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cli=$(realpath "${1:-build/cli/velvarin-cli}")
-size_mib=${SIZE_MIB:-1024}
-runs=${RUNS:-5}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-echo "velvarin-cli: $("$cli" --version)"
 echo "age: $(age --version)"
-echo "Preparando $size_mib MiB en $work ..."
-head -c "$((size_mib << 20))" /dev/urandom >"$work/plain.bin"
+source bench/peer-setup.sh 1024 5 "$@"
 export VELVARIN_CLAVE=caballo-correcto-bateria-grapa PASSPHRASE=caballo-correcto-bateria-grapa
 "$cli" cifrar --formato age "$work/plain.bin" -o "$work/plain.age"
 age=bench/in-terminal.py\ age
@@ -34,14 +26,6 @@ hyperfine --warmup 1 --runs "$runs" --style basic --export-csv "$work/times.csv"
     -n "velvarin-cli descifrar" "'$cli' descifrar '$work/plain.age' -o /dev/null" \
     -n "age -d" "$age -d -o /dev/null '$work/plain.age'"
 
-echo
-echo "Medianas del tiempo real (s) y cocientes, en esta ejecución:"
-awk -F, 'NR > 1 { gsub(/"/, "", $1); median[$1] = $4 }
-END {
-    printf "  %-36s %8.3f\n", "velvarin-cli cifrar --formato age", median["velvarin-cli cifrar --formato age"]
-    printf "  %-36s %8.3f\n", "age -p -a", median["age -p -a"]
-    printf "  %-36s %8.3f\n", "velvarin-cli descifrar", median["velvarin-cli descifrar"]
-    printf "  %-36s %8.3f\n", "age -d", median["age -d"]
-    printf "  cifrar / age -p -a:      %.3f   (objetivo <= 0.4)\n", median["velvarin-cli cifrar --formato age"] / median["age -p -a"]
-    printf "  descifrar / age -d:      %.3f   (objetivo <= 0.4)\n", median["velvarin-cli descifrar"] / median["age -d"]
-}' "$work/times.csv"
+medians_and_ratios "$work/times.csv" \
+    "velvarin-cli cifrar --formato age" "age -p -a" 0.4 \
+    "velvarin-cli descifrar" "age -d" 0.4
