@@ -87,17 +87,29 @@ struct Encryptor::State {
         }
     }
 
-    // Seals a chunk into the age text waiting to go out: binary straight
-    // there, armored through the armor.
-    void Seal(std::span<const std::uint8_t> chunk, bool last) {
+    // The size of the age text of the next chunk, of `plainBytes`.
+    std::size_t TextSize(std::size_t plainBytes) const {
+        const std::size_t sealedBytes = plainBytes + kTagBytes;
+        return form == Form::Binary ? sealedBytes : armor.TextSize(sealedBytes);
+    }
+
+    // Seals a chunk and writes its age text to `to`, which has room for
+    // TextSize(chunk.size()); returns the position after it. Binary goes
+    // straight there, armored through the armor.
+    char* SealTo(std::span<const std::uint8_t> chunk, bool last, char* to) {
         if (form == Form::Binary) {
-            const std::size_t at = out.size();
-            out.resize(at + chunk.size() + kTagBytes);
-            payload->Seal(chunk, last, reinterpret_cast<std::uint8_t*>(out.data()) + at);
-        } else {
-            payload->Seal(chunk, last, sealed.data());
-            armor.Write(sealed.data(), chunk.size() + kTagBytes, out);
+            payload->Seal(chunk, last, reinterpret_cast<std::uint8_t*>(to));
+            return to + chunk.size() + kTagBytes;
         }
+        payload->Seal(chunk, last, sealed.data());
+        return armor.Write(sealed.data(), chunk.size() + kTagBytes, to);
+    }
+
+    // Seals a chunk into the age text waiting to go out.
+    void Seal(std::span<const std::uint8_t> chunk, bool last) {
+        const std::size_t at = out.size();
+        out.resize(at + TextSize(chunk.size()));
+        SealTo(chunk, last, out.data() + at);
     }
 
     void SealHeldChunk(bool last) {
@@ -162,13 +174,17 @@ std::size_t Encryptor::Next(char* out, std::size_t room) {
         } else if (s.next != s.end) {
             // A full chunk is sealed only once more text shows it is not the
             // last; one the piece holds whole, with more behind it, is sealed
-            // where it lies.
+            // where it lies, its text written straight out where it fits.
             if (s.plainSize == kChunkBytes) {
                 s.SealHeldChunk(false);
                 continue;
             }
             if (s.plainSize == 0 && static_cast<std::size_t>(s.end - s.next) > kChunkBytes) {
-                s.Seal({s.next, kChunkBytes}, false);
+                if (room - written >= s.TextSize(kChunkBytes)) {
+                    written = static_cast<std::size_t>(s.SealTo({s.next, kChunkBytes}, false, out + written) - out);
+                } else {
+                    s.Seal({s.next, kChunkBytes}, false);
+                }
                 s.next += kChunkBytes;
                 continue;
             }

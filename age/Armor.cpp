@@ -56,33 +56,41 @@ std::optional<std::size_t> DecodeLine(std::string_view line, std::uint8_t* out) 
 
 }  // namespace
 
-void ArmorWriter::Begin(std::string& out) {
-    if (begun_) return;
-    out += kArmorBegin;
-    out += '\n';
-    begun_ = true;
+std::size_t ArmorWriter::TextSize(std::size_t count) const {
+    return (begun_ ? 0 : kArmorBegin.size() + 1) + (pending_ + count) / kArmorLineBytes * (kArmorLineChars + 1);
 }
 
-void ArmorWriter::Write(const std::uint8_t* bytes, std::size_t count, std::string& out) {
-    Begin(out);
+char* ArmorWriter::Write(const std::uint8_t* bytes, std::size_t count, char* out) {
+    if (!begun_) {
+        out = std::copy(kArmorBegin.begin(), kArmorBegin.end(), out);
+        *out++ = '\n';
+        begun_ = true;
+    }
     if (pending_ > 0) {
         const std::size_t take = std::min(count, kArmorLineBytes - pending_);
         std::copy_n(bytes, take, line_ + pending_);
         pending_ += take;
         bytes += take;
         count -= take;
-        if (pending_ < kArmorLineBytes) return;
-        AppendLines(line_, kArmorLineBytes, out);
+        if (pending_ < kArmorLineBytes) return out;
+        out = Base64EncodeTo(line_, kArmorLineBytes, out, LineEnd::Lf);
         pending_ = 0;
     }
     const std::size_t whole = count / kArmorLineBytes * kArmorLineBytes;
-    AppendLines(bytes, whole, out);
+    out = Base64EncodeTo(bytes, whole, out, LineEnd::Lf);
     pending_ = count - whole;
     std::copy_n(bytes + whole, pending_, line_);
+    return out;
+}
+
+void ArmorWriter::Write(const std::uint8_t* bytes, std::size_t count, std::string& out) {
+    const std::size_t at = out.size();
+    out.resize(at + TextSize(count));
+    Write(bytes, count, out.data() + at);
 }
 
 void ArmorWriter::Finish(std::string& out) {
-    Begin(out);
+    Write(line_, 0, out);  // the begin line, where nothing came before
     AppendLines(line_, pending_, out);
     pending_ = 0;
     out += kArmorEnd;

@@ -23,17 +23,21 @@ inline constexpr std::string_view kArmorEnd = "-----END AGE ENCRYPTED FILE-----"
 inline constexpr std::size_t kArmorLineChars = 64;
 inline constexpr std::size_t kArmorLineBytes = kArmorLineChars / 4 * 3;
 
-// Turns bytes into the armored text, appended to a string.
+// Turns bytes into the armored text, appended to a string or written to a
+// buffer.
 class ArmorWriter {
 public:
     // Appends the text of `count` more bytes: whole lines, and the begin line
     // first; up to a line's worth of bytes waits for the next call.
     void Write(const std::uint8_t* bytes, std::size_t count, std::string& out);
+    // The same written to `out`, which has room for TextSize(count)
+    // characters; returns the position after them.
+    char* Write(const std::uint8_t* bytes, std::size_t count, char* out);
+    std::size_t TextSize(std::size_t count) const;
     // Appends the last line and the end line.
     void Finish(std::string& out);
 
 private:
-    void Begin(std::string& out);
 
     bool begun_ = false;
     std::uint8_t line_[kArmorLineBytes] = {};

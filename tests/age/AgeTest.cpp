@@ -39,12 +39,16 @@ TEST(Age, RoundTripsInBothFormsWholeAndInPieces) {
             const std::string whole = age::Encrypt(plain, "contraseña", form, kLightWork);
             EXPECT_EQ(age::Decrypt(whole, "contraseña"), plain);
 
-            age::Encryptor encryptor("contraseña", form, kLightWork);
-            const std::string pieced = RunEncryptor(encryptor, plain, 1000, 333);
-            age::Decryptor decryptor("contraseña");
-            const DecryptRun run = RunDecryptor(decryptor, pieced, 777, 100);
-            EXPECT_EQ(NameOf(run.outcome), "success") << run.message;
-            EXPECT_EQ(run.released, plain);
+            // Small pieces and rooms, and pieces that hold whole chunks with
+            // rooms for one chunk's text and not two.
+            for (const auto& [piece, room] : {std::pair{1000, 333}, std::pair{150000, 100000}}) {
+                age::Encryptor encryptor("contraseña", form, kLightWork);
+                const std::string pieced = RunEncryptor(encryptor, plain, piece, room);
+                age::Decryptor decryptor("contraseña");
+                const DecryptRun run = RunDecryptor(decryptor, pieced, 777, 100);
+                EXPECT_EQ(NameOf(run.outcome), "success") << run.message;
+                EXPECT_EQ(run.released, plain);
+            }
         }
     }
 }
