@@ -20,9 +20,6 @@ namespace velvarin::age {
 namespace {
 
 constexpr std::size_t kSealedChunkBytes = kChunkBytes + kTagBytes;
-// A passphrase header takes about 150 bytes; headers with many recipients of
-// other kinds take a few KiB. More than this is not worth holding.
-constexpr std::size_t kMostHeaderBytes = 1 << 20;
 // The fixed nonce of a stanza's sealed file key.
 constexpr std::array<std::uint8_t, kNonceBytes> kStanzaNonce{};
 
@@ -54,10 +51,10 @@ struct Encryptor::State {
     Form form;
     std::optional<PayloadCipher> payload;
     ArmorWriter armor;
-    SecretBytes plain{kChunkBytes};
+    SecretBytes plain{kChunkBytes};  // a chunk held until more text shows whether it is the last
     std::size_t plainSize = 0;
-    std::vector<std::uint8_t> sealed = std::vector<std::uint8_t>(kSealedChunkBytes);
-    std::string out;  // the age text waiting to be given out
+    std::vector<std::uint8_t> sealed;  // armored: a sealed chunk on its way into the armor
+    std::string out;                   // the age text waiting to be given out
     std::size_t outAt = 0;
     const std::uint8_t* next = nullptr;
     const std::uint8_t* end = nullptr;
@@ -71,16 +68,41 @@ struct Encryptor::State {
         }
     }
 
-    void SealChunk(bool last) {
-        payload->Seal({plain.Bytes(), plainSize}, last, sealed.data());
+    // The size of the age text of the next chunk, of `plainBytes`.
+    std::size_t TextSize(std::size_t plainBytes) const {
+        const std::size_t sealedBytes = plainBytes + kTagBytes;
+        return form == Form::Binary ? sealedBytes : armor.TextSize(sealedBytes);
+    }
+
+    // Seals a chunk and writes its age text to `to`, which has room for
+    // TextSize(chunk.size()); returns the position after it. Binary goes
+    // straight there, armored through the armor.
+    char* SealTo(std::span<const std::uint8_t> chunk, bool last, char* to) {
+        if (form == Form::Binary) {
+            payload->Seal(chunk, last, reinterpret_cast<std::uint8_t*>(to));
+            return to + chunk.size() + kTagBytes;
+        }
+        payload->Seal(chunk, last, sealed.data());
+        return armor.Write(sealed.data(), chunk.size() + kTagBytes, to);
+    }
+
+    // Seals a chunk into the age text waiting to go out.
+    void Seal(std::span<const std::uint8_t> chunk, bool last) {
+        const std::size_t at = out.size();
+        out.resize(at + TextSize(chunk.size()));
+        SealTo(chunk, last, out.data() + at);
+    }
+
+    void SealHeldChunk(bool last) {
+        Seal({plain.Bytes(), plainSize}, last);
         Wipe(plain.Data(), plainSize);
-        Emit(sealed.data(), plainSize + kTagBytes);
         plainSize = 0;
     }
 };
 
 Encryptor::Encryptor(std::string_view passphrase, Form form, int workFactor) : state_(new State(form)) {
     if (workFactor < 1 || workFactor > kMaxWorkFactor) throw std::invalid_argument("age: work factor out of range");
+    // Wiped as the constructor ends: the stream needs only the payload key.
     SecretArray<std::uint8_t, kFileKeyBytes> fileKey;
     RandomBytes(fileKey.Get());
 
@@ -93,7 +115,7 @@ Encryptor::Encryptor(std::string_view passphrase, Form form, int workFactor) : s
         ChaChaPoly(wrapKey.Get()).Seal(kStanzaNonce, fileKey.Get(), stanza.body.data());
     }
     std::string saltText;
-    AppendBase64(salt, Filling::None, saltText);
+    AppendBase64(salt, saltText);
     stanza.args = {saltText, std::to_string(workFactor)};
 
     std::string header = WriteHeaderWithoutMac({stanza});
@@ -103,6 +125,7 @@ Encryptor::Encryptor(std::string_view passphrase, Form form, int workFactor) : s
     state_->payload.emplace(fileKey.Get(), nonce);
 
     state_->out.reserve(kSealedChunkBytes / 48 * 65 + 256);
+    if (form == Form::Armored) state_->sealed.resize(kSealedChunkBytes);
     state_->Emit(reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
     state_->Emit(nonce.data(), nonce.size());
 }
@@ -130,9 +153,20 @@ std::size_t Encryptor::Next(char* out, std::size_t room) {
                 s.outAt = 0;
             }
         } else if (s.next != s.end) {
-            // A full chunk is sealed only once more text shows it is not the last.
+            // A full chunk is sealed only once more text shows it is not the
+            // last; one the piece holds whole, with more behind it, is sealed
+            // where it lies, its text written straight out where it fits.
             if (s.plainSize == kChunkBytes) {
-                s.SealChunk(false);
+                s.SealHeldChunk(false);
+                continue;
+            }
+            if (s.plainSize == 0 && static_cast<std::size_t>(s.end - s.next) > kChunkBytes) {
+                if (room - written >= s.TextSize(kChunkBytes)) {
+                    written = static_cast<std::size_t>(s.SealTo({s.next, kChunkBytes}, false, out + written) - out);
+                } else {
+                    s.Seal({s.next, kChunkBytes}, false);
+                }
+                s.next += kChunkBytes;
                 continue;
             }
             const std::size_t n = std::min<std::size_t>(s.end - s.next, kChunkBytes - s.plainSize);
@@ -149,7 +183,7 @@ std::size_t Encryptor::Next(char* out, std::size_t room) {
 void Encryptor::Finish() {
     State& s = *state_;
     if (s.finished || s.next != s.end) throw std::logic_error("age::Encryptor::Finish: the last piece is not used up");
-    s.SealChunk(true);
+    s.SealHeldChunk(true);
     if (s.form == Form::Armored) s.armor.Finish(s.out);
     s.finished = true;
 }
@@ -161,6 +195,7 @@ struct Decryptor::State {
 
     // The way in: a passphrase, or a file key given (tests).
     SecretBytes passphrase;
+    BeforeScrypt beforeScrypt;
     std::optional<std::vector<std::uint8_t>> givenFileKey;
 
     // The text as it comes: armored or not, told by its first byte.
@@ -168,13 +203,15 @@ struct Decryptor::State {
     ArmorReader armor;
     std::string_view piece;
     std::size_t pieceUsed = 0;
-    std::array<std::uint8_t, kArmorLineBytes> line{};  // bytes of the armor's current line
+    // Bytes of the armor's line read last, where they do not go straight
+    // into a chunk: the header, the nonce, a line that ends a chunk.
+    std::array<std::uint8_t, kArmorLineBytes> line{};
     std::size_t lineAt = 0, lineSize = 0;
 
     Stage stage = Stage::Header;
     std::string header;
     HeaderScanner scanner;
-    SecretArray<std::uint8_t, kFileKeyBytes> fileKey;
+    SecretArray<std::uint8_t, kFileKeyBytes> fileKey;  // from the header's stanza to the nonce
     std::array<std::uint8_t, kPayloadNonceBytes> nonce{};
     std::size_t nonceSize = 0;
     std::optional<PayloadCipher> payload;
@@ -190,14 +227,18 @@ struct Decryptor::State {
     // Takes bytes of the age file; returns how many. Stops after a chunk
     // opens, so that its plain text goes out before the next one's.
     std::size_t Consume(const std::uint8_t* bytes, std::size_t count);
+    // Decodes the armor's lines straight into the chunk being gathered, as
+    // many whole lines as it has room for; returns whether it had room.
+    bool ReadArmorIntoChunk();
     void TakeHeader(std::string_view bytes, std::size_t& taken);
     void OpenHeader();
     void OpenFullChunk();
     void Finish();
 };
 
-Decryptor::Decryptor(std::string_view passphrase) : state_(new State) {
+Decryptor::Decryptor(std::string_view passphrase, BeforeScrypt beforeScrypt) : state_(new State) {
     state_->passphrase = SecretBytes(passphrase);
+    state_->beforeScrypt = std::move(beforeScrypt);
 }
 
 Decryptor::Decryptor(const GivenFileKey& fileKey) : state_(new State) {
@@ -240,12 +281,12 @@ std::size_t Decryptor::Next(std::uint8_t* out, std::size_t room) {
             } else if (s.lineAt < s.lineSize) {
                 s.lineAt += s.Consume(s.line.data() + s.lineAt, s.lineSize - s.lineAt);
             } else if (s.pieceUsed < s.piece.size()) {
-                if (*s.armored) {
-                    s.lineAt = 0;
-                    s.lineSize = s.armor.Read(s.piece, &s.pieceUsed, s.line.data());
-                } else {
+                if (!*s.armored) {
                     s.pieceUsed += s.Consume(reinterpret_cast<const std::uint8_t*>(s.piece.data()) + s.pieceUsed,
                                              s.piece.size() - s.pieceUsed);
+                } else if (!s.ReadArmorIntoChunk()) {
+                    s.lineAt = 0;
+                    s.lineSize = s.armor.Read(s.piece, &s.pieceUsed, s.line.data(), s.line.size());
                 }
             } else {
                 break;
@@ -287,6 +328,9 @@ std::size_t Decryptor::State::Consume(const std::uint8_t* bytes, std::size_t cou
                 taken += n;
                 if (nonceSize == nonce.size()) {
                     payload.emplace(fileKey.Get(), nonce);
+                    // The payload key is all the rest needs: the file key
+                    // goes now rather than with the stream.
+                    Wipe(fileKey.Data(), fileKey.Size());
                     sealed.resize(kSealedChunkBytes);
                     stage = Stage::Payload;
                 }
@@ -306,6 +350,15 @@ std::size_t Decryptor::State::Consume(const std::uint8_t* bytes, std::size_t cou
         }
     }
     return taken;
+}
+
+bool Decryptor::State::ReadArmorIntoChunk() {
+    if (stage != Stage::Payload || lastOpened) return false;
+    const std::size_t lines = (sealed.size() - sealedSize) / kArmorLineBytes;
+    if (lines == 0) return false;
+    sealedSize += armor.Read(piece, &pieceUsed, sealed.data() + sealedSize, lines * kArmorLineBytes);
+    if (sealedSize == sealed.size()) OpenFullChunk();
+    return true;
 }
 
 void Decryptor::State::TakeHeader(std::string_view bytes, std::size_t& taken) {
@@ -330,6 +383,7 @@ void Decryptor::State::OpenHeader() {
         std::copy(givenFileKey->begin(), givenFileKey->end(), fileKey.Get().begin());
     } else {
         if (!stanza) throw ENoPassphraseStanza();
+        if (beforeScrypt) beforeScrypt(stanza->workFactor);
         SecretArray<std::uint8_t, kKeyBytes> wrapKey;
         WrapKey(passphrase.View(), stanza->salt, stanza->workFactor, wrapKey.Get());
         passphrase.Clear();

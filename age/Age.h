@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -153,7 +154,12 @@ private:
 // EDamaged or EArmor for a text that ends too soon or badly.
 class Decryptor {
 public:
-    explicit Decryptor(std::string_view passphrase);
+    // Told the passphrase stanza's work factor (at most kMaxWorkFactor) once
+    // the header is in, before scrypt runs: to warn of a costly text, or to
+    // stop before it by throwing, which Next passes on.
+    using BeforeScrypt = std::function<void(int workFactor)>;
+
+    explicit Decryptor(std::string_view passphrase, BeforeScrypt beforeScrypt = {});
     // Opens the header with a file key given instead of a passphrase, for the
     // checks of the header, its MAC and the payload on their own (see
     // age/GivenFileKey.h).

@@ -1,11 +1,14 @@
 #include "age/Armor.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "age/Age.h"
-#include "age/Base64.h"
+#include "codec/Base64.h"
 
 namespace velvarin::age {
+
+static_assert(kArmorLineChars == kLineChars && kArmorLineBytes == kLineBytes, "the armor's lines are the codec's");
 
 namespace {
 
@@ -29,51 +32,81 @@ std::string_view WithoutCr(std::string_view line) {
     return line;
 }
 
-}  // namespace
-
-void ArmorWriter::Begin(std::string& out) {
-    if (begun_) return;
-    out += kArmorBegin;
-    out += '\n';
-    begun_ = true;
+// Appends the Base64 lines of `count` bytes, each ended by LF.
+void AppendLines(const std::uint8_t* bytes, std::size_t count, std::string& out) {
+    if (count == 0) return;
+    const std::size_t at = out.size();
+    out.resize(at + Base64EncodedSize(count, LineEnd::Lf));
+    Base64EncodeTo(bytes, count, out.data() + at, LineEnd::Lf);
 }
 
-void ArmorWriter::Write(const std::uint8_t* bytes, std::size_t count, std::string& out) {
-    Begin(out);
-    while (count > 0) {
-        if (pending_ == 0 && count >= kArmorLineBytes) {
-            AppendBase64({bytes, kArmorLineBytes}, Filling::Padded, out);
-            out += '\n';
-            bytes += kArmorLineBytes;
-            count -= kArmorLineBytes;
-            continue;
-        }
+// The bytes of one line of at most 64 characters, when it is the encoder's
+// own text; nothing otherwise. The codec's decoder passes over white space,
+// which no line of the armor may hold, and is otherwise as strict: the "="
+// filling exactly as written, and the bits it drops zero.
+std::optional<std::size_t> DecodeLine(std::string_view line, std::uint8_t* out) {
+    if (line.find_first_of(" \t\r\n") != std::string_view::npos) return std::nullopt;
+    Base64Decoder decoder(line);
+    std::size_t size = 0;
+    while (const std::size_t n = decoder.Next(out + size, kArmorLineBytes - size)) size += n;
+    size += decoder.Finish(out + size);
+    if (!decoder.Accepted()) return std::nullopt;
+    return size;
+}
+
+}  // namespace
+
+std::size_t ArmorWriter::TextSize(std::size_t count) const {
+    return (begun_ ? 0 : kArmorBegin.size() + 1) + (pending_ + count) / kArmorLineBytes * (kArmorLineChars + 1);
+}
+
+char* ArmorWriter::Write(const std::uint8_t* bytes, std::size_t count, char* out) {
+    if (!begun_) {
+        out = std::copy(kArmorBegin.begin(), kArmorBegin.end(), out);
+        *out++ = '\n';
+        begun_ = true;
+    }
+    if (pending_ > 0) {
         const std::size_t take = std::min(count, kArmorLineBytes - pending_);
         std::copy_n(bytes, take, line_ + pending_);
         pending_ += take;
         bytes += take;
         count -= take;
-        if (pending_ == kArmorLineBytes) {
-            AppendBase64(line_, Filling::Padded, out);
-            out += '\n';
-            pending_ = 0;
-        }
+        if (pending_ < kArmorLineBytes) return out;
+        out = Base64EncodeTo(line_, kArmorLineBytes, out, LineEnd::Lf);
+        pending_ = 0;
     }
+    const std::size_t whole = count / kArmorLineBytes * kArmorLineBytes;
+    out = Base64EncodeTo(bytes, whole, out, LineEnd::Lf);
+    pending_ = count - whole;
+    std::copy_n(bytes + whole, pending_, line_);
+    return out;
+}
+
+void ArmorWriter::Write(const std::uint8_t* bytes, std::size_t count, std::string& out) {
+    const std::size_t at = out.size();
+    out.resize(at + TextSize(count));
+    Write(bytes, count, out.data() + at);
 }
 
 void ArmorWriter::Finish(std::string& out) {
-    Begin(out);
-    if (pending_ > 0) {
-        AppendBase64({line_, pending_}, Filling::Padded, out);
-        out += '\n';
-        pending_ = 0;
-    }
+    Write(line_, 0, out);  // the begin line, where nothing came before
+    AppendLines(line_, pending_, out);
+    pending_ = 0;
     out += kArmorEnd;
     out += '\n';
 }
 
-std::size_t ArmorReader::Read(std::string_view text, std::size_t* used, std::uint8_t* out) {
+std::size_t ArmorReader::Read(std::string_view text, std::size_t* used, std::uint8_t* out, std::size_t room) {
     while (*used < text.size()) {
+        if (state_ == State::Lines && line_.empty()) {
+            // Whole lines of 64, as many as fit, on the codec's vector path;
+            // it stops before any other line, which the rules below judge.
+            const char* at = text.data() + *used;
+            const std::size_t lines = Base64DecodeStrictLines(at, text.data() + text.size(), out, room / kArmorLineBytes);
+            *used = static_cast<std::size_t>(at - text.data());
+            if (lines > 0) return lines * kArmorLineBytes;
+        }
         std::string_view rest = text.substr(*used);
         if (state_ == State::Trailing) {
             for (const char c : rest) {
@@ -132,7 +165,7 @@ std::size_t ArmorReader::EndLine(std::string_view rawLine, std::uint8_t* out) {
     if (state_ == State::LastLine) throw EArmor(kEndAfterShortLine);
     if (line.empty()) throw EArmor("hay una línea vacía");
     if (line.size() > kArmorLineChars) throw EArmor(kLineTooLong);
-    const std::optional<std::size_t> n = DecodeBase64(line, Filling::Padded, out);
+    const std::optional<std::size_t> n = DecodeLine(line, out);
     if (!n) throw EArmor("una línea no es Base64 canónico");
     if (*n < kArmorLineBytes) state_ = State::LastLine;
     return *n;

@@ -6,6 +6,9 @@
 // and after the end line (less than 1 KiB); every other line is the begin
 // line, a line of Base64 (only the last may be shorter than 64, and none is
 // empty), or the end line. A line may end in CR LF instead of LF.
+//
+// The Base64 is the codec's (codec/Base64.h), whose vector paths write and
+// read the whole lines that are nearly all of an armored text.
 #pragma once
 
 #include <cstddef>
@@ -20,17 +23,21 @@ inline constexpr std::string_view kArmorEnd = "-----END AGE ENCRYPTED FILE-----"
 inline constexpr std::size_t kArmorLineChars = 64;
 inline constexpr std::size_t kArmorLineBytes = kArmorLineChars / 4 * 3;
 
-// Turns bytes into the armored text, appended to a string.
+// Turns bytes into the armored text, appended to a string or written to a
+// buffer.
 class ArmorWriter {
 public:
     // Appends the text of `count` more bytes: whole lines, and the begin line
     // first; up to a line's worth of bytes waits for the next call.
     void Write(const std::uint8_t* bytes, std::size_t count, std::string& out);
+    // The same written to `out`, which has room for TextSize(count)
+    // characters; returns the position after them.
+    char* Write(const std::uint8_t* bytes, std::size_t count, char* out);
+    std::size_t TextSize(std::size_t count) const;
     // Appends the last line and the end line.
     void Finish(std::string& out);
 
 private:
-    void Begin(std::string& out);
 
     bool begun_ = false;
     std::uint8_t line_[kArmorLineBytes] = {};
@@ -40,10 +47,11 @@ private:
 // Turns the armored text, piece by piece, back into bytes. Throws EArmor.
 class ArmorReader {
 public:
-    // Reads on in `text` from `*used`, writing bytes to `out` (room for at
-    // least kArmorLineBytes), and returns how many; advances `*used` past
-    // what it read. 0 once `text` is used up.
-    std::size_t Read(std::string_view text, std::size_t* used, std::uint8_t* out);
+    // Reads on in `text` from `*used`, writing bytes to `out` (room for
+    // `room` bytes, at least kArmorLineBytes): a line's bytes, or as many
+    // whole lines' as fit. Returns how many; advances `*used` past what it
+    // read. 0 once `text` is used up.
+    std::size_t Read(std::string_view text, std::size_t* used, std::uint8_t* out, std::size_t room);
     // After the last piece: the text must have ended after its end line.
     void Finish();
 

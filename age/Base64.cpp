@@ -1,14 +1,12 @@
 #include "age/Base64.h"
 
-#include <algorithm>
-
 #include "codec/Base64.h"
 
 namespace velvarin::age {
 
-void AppendBase64(std::span<const std::uint8_t> bytes, Filling filling, std::string& out) {
+void AppendBase64(std::span<const std::uint8_t> bytes, std::string& out) {
     const std::size_t rest = bytes.size() % 3;
-    const std::size_t size = bytes.size() / 3 * 4 + (rest == 0 ? 0 : filling == Filling::Padded ? 4 : rest + 1);
+    const std::size_t size = bytes.size() / 3 * 4 + (rest == 0 ? 0 : rest + 1);
     const std::size_t start = out.size();
     out.resize(start + size);
     char* at = out.data() + start;
@@ -25,20 +23,10 @@ void AppendBase64(std::span<const std::uint8_t> bytes, Filling filling, std::str
     if (rest == 2) v |= std::uint32_t{bytes[i + 1]} << 8;
     *at++ = kBase64Alphabet[v >> 18];
     *at++ = kBase64Alphabet[(v >> 12) & 63];
-    if (rest == 2) *at++ = kBase64Alphabet[(v >> 6) & 63];
-    if (filling == Filling::Padded) std::fill(at, out.data() + out.size(), '=');
+    if (rest == 2) *at = kBase64Alphabet[(v >> 6) & 63];
 }
 
-std::optional<std::size_t> DecodeBase64(std::string_view text, Filling filling, std::uint8_t* out) {
-    if (filling == Filling::Padded) {
-        if (text.size() % 4 != 0) return std::nullopt;
-        // The filling stands for the bytes the last group lacks.
-        if (text.ends_with("==")) {
-            text.remove_suffix(2);
-        } else if (text.ends_with('=')) {
-            text.remove_suffix(1);
-        }
-    }
+std::optional<std::size_t> DecodeBase64(std::string_view text, std::uint8_t* out) {
     const std::size_t rest = text.size() % 4;
     if (rest == 1) return std::nullopt;
     std::uint8_t* at = out;

@@ -27,7 +27,7 @@ bool IsArgument(std::string_view s) {
 // the encoder's own text.
 std::optional<std::vector<std::uint8_t>> DecodeBytes(std::string_view text) {
     std::vector<std::uint8_t> bytes(DecodedSizeBound(text.size()));
-    const std::optional<std::size_t> n = DecodeBase64(text, Filling::None, bytes.data());
+    const std::optional<std::size_t> n = DecodeBase64(text, bytes.data());
     if (!n) return std::nullopt;
     bytes.resize(*n);
     return bytes;
@@ -122,7 +122,7 @@ std::string WriteHeaderWithoutMac(const std::vector<Stanza>& stanzas) {
         for (const std::string& arg : stanza.args) text += ' ' + arg;
         text += '\n';
         std::string body;
-        AppendBase64(stanza.body, Filling::None, body);
+        AppendBase64(stanza.body, body);
         // Full lines, then a shorter one, empty when the body fills its lines.
         std::size_t at = 0;
         for (; body.size() - at >= kBodyLineChars; at += kBodyLineChars) {
@@ -138,7 +138,7 @@ std::string WriteHeaderWithoutMac(const std::vector<Stanza>& stanzas) {
 
 void AppendMacLine(const std::array<std::uint8_t, kMacBytes>& mac, std::string& header) {
     header += ' ';
-    AppendBase64(mac, Filling::None, header);
+    AppendBase64(mac, header);
     header += '\n';
 }
 

@@ -20,6 +20,9 @@ namespace velvarin::age {
 inline constexpr std::string_view kVersionLine = "age-encryption.org/v1\n";
 inline constexpr std::size_t kFileKeyBytes = 16;
 inline constexpr std::size_t kMacBytes = 32;
+// A passphrase header takes about 150 bytes; headers with many recipients of
+// other kinds take a few KiB. More than this is not worth holding.
+inline constexpr std::size_t kMostHeaderBytes = 1 << 20;
 
 struct Stanza {
     std::string type;               // the first argument

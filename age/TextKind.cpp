@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "age/Armor.h"
+
 namespace velvarin::age {
 
 namespace {
@@ -14,6 +16,11 @@ TextKind KindOfText(std::string_view start) {
     if (start.starts_with(kBinaryStart)) return TextKind::Binary;
     const auto first = std::find_if_not(start.begin(), start.end(), IsWhiteSpace);
     return first != start.end() && *first == '-' ? TextKind::Armored : TextKind::NotAge;
+}
+
+bool HoldsArmor(std::string_view text) {
+    const std::size_t begin = text.find(kArmorBegin);
+    return begin != std::string_view::npos && text.find(kArmorEnd, begin + kArmorBegin.size()) != std::string_view::npos;
 }
 
 }  // namespace velvarin::age

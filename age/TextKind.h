@@ -17,4 +17,12 @@ inline constexpr std::string_view kBinaryStart = "age-encryption.org/";
 enum class TextKind { NotAge, Armored, Binary };
 TextKind KindOfText(std::string_view start);
 
+// Whether a whole text holds an armor's begin line with its end line after
+// it, anywhere: then it is an armored age text, whatever stands before the
+// armor (a BOM, a mail's headers, quote marks), even where KindOfText saw
+// none at its start; its strict reading may fail and RepairArmor
+// (ArmorRepair.h) take over. A text without that pair stays the legacy
+// format's.
+bool HoldsArmor(std::string_view text);
+
 }  // namespace velvarin::age

@@ -3,7 +3,7 @@
 // called straight through libcrypto with the same parameters. The payload's
 // speed (ChaCha20-Poly1305 in 64 KiB chunks, and the armor) is measured at
 // the lightest work factor on 64 MiB, beside libcrypto sealing the same
-// chunks alone.
+// chunks alone, and the armored form beside the binary one.
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/kdf.h>
@@ -88,10 +88,13 @@ void RegisterAgeBenchmarks() {
         std::uint8_t* out = ScratchBuffer(kBig + kBig / 4096 + 64);
         for (auto _ : state) SealChunksAlone(in, out, kBig);
     });
+    const auto big = [](const std::string& operation, age::Form form) {
+        return "age/" + operation + (form == age::Form::Binary ? " binary" : " armored") + ", work factor 1/64MiB";
+    };
     for (const age::Form form : {age::Form::Binary, age::Form::Armored}) {
         const std::string formName = form == age::Form::Binary ? "binary" : "armored";
-        const std::string encryptBig = "age/Encryptor " + formName + ", work factor 1/64MiB";
-        const std::string decryptBig = "age/Decryptor " + formName + ", work factor 1/64MiB";
+        const std::string encryptBig = big("Encryptor", form);
+        const std::string decryptBig = big("Decryptor", form);
         Register(encryptBig, kBig, [form](benchmark::State& state) {
             const std::string& plain = RandomText(kBig);
             std::uint8_t* out = ScratchBuffer(kBig * 2);
@@ -118,6 +121,12 @@ void RegisterAgeBenchmarks() {
         });
         AddRatio("age Encryptor " + formName + " / chunks sealed alone", encryptBig, sealAlone);
         AddRatio("age Decryptor " + formName + " / chunks sealed alone", decryptBig, sealAlone);
+    }
+    // The armor's Base64 goes through the codec's vector lines: a small part
+    // of the sealing's cost.
+    for (const std::string operation : {"Encryptor", "Decryptor"}) {
+        AddRatio("age " + operation + " armored / binary", big(operation, age::Form::Armored),
+                 big(operation, age::Form::Binary), 1.3);
     }
 }
 

@@ -10,16 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cli=$(realpath "${1:-build/cli/velvarin-cli}")
-size_mib=${SIZE_MIB:-256}
-runs=${RUNS:-10}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-echo "velvarin-cli: $("$cli" --version)"
 echo "$(openssl version)"
-echo "Preparando $size_mib MiB en $work ..."
-head -c "$((size_mib << 20))" /dev/urandom >"$work/plain.bin"
+source bench/peer-setup.sh 256 10 "$@"
 # The same key on both sides; the key word order makes the two ciphers differ
 # only in how the key's bytes are read, not in the work done.
 key=0123456789abcdef0123456789abcdef
@@ -37,17 +29,9 @@ hyperfine --warmup 2 --runs "$runs" --style basic --export-csv "$work/times.csv"
     -n "velvarin-cli descifrar --binario" "'$cli' descifrar --binario '$work/velvarin.txt' -o /dev/null" \
     -n "openssl enc -d" "openssl enc -d -aes-256-ecb -nopad -a -K $hex -in '$work/openssl.txt' -out /dev/null"
 
-echo
-echo "Medianas del tiempo real (s) y cocientes, en esta ejecución:"
-awk -F, 'NR > 1 { gsub(/"/, "", $1); median[$1] = $4 }
-END {
-    printf "  %-36s %8.3f\n", "velvarin-cli cifrar --binario", median["velvarin-cli cifrar --binario"]
-    printf "  %-36s %8.3f\n", "openssl enc", median["openssl enc"]
-    printf "  %-36s %8.3f\n", "velvarin-cli descifrar --binario", median["velvarin-cli descifrar --binario"]
-    printf "  %-36s %8.3f\n", "openssl enc -d", median["openssl enc -d"]
-    printf "  cifrar / openssl enc:        %.3f   (objetivo <= 0.25)\n", median["velvarin-cli cifrar --binario"] / median["openssl enc"]
-    printf "  descifrar / openssl enc -d:  %.3f   (objetivo <= 0.10)\n", median["velvarin-cli descifrar --binario"] / median["openssl enc -d"]
-}' "$work/times.csv"
+medians_and_ratios "$work/times.csv" \
+    "velvarin-cli cifrar --binario" "openssl enc" 0.25 \
+    "velvarin-cli descifrar --binario" "openssl enc -d" 0.10
 
 echo
 echo "Memoria máxima (RSS, KiB; objetivo de velvarin-cli <= 16384):"

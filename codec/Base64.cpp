@@ -45,8 +45,8 @@ char* EncodeGroups(const std::uint8_t* in, std::size_t groups, char* out) {
     return out;
 }
 
-// The last line: 1 to 47 bytes, their fill and CR LF.
-char* EncodeLastLine(const std::uint8_t* data, std::size_t count, char* out) {
+// The last line: 1 to 47 bytes, their fill and the line end.
+char* EncodeLastLine(const std::uint8_t* data, std::size_t count, LineEnd lineEnd, char* out) {
     out = EncodeGroups(data, count / 3, out);
     data += count / 3 * 3;
     switch (count % 3) {
@@ -63,38 +63,59 @@ char* EncodeLastLine(const std::uint8_t* data, std::size_t count, char* out) {
             *out++ = '=';
             break;
     }
-    *out++ = '\r';
-    *out++ = '\n';
-    return out;
+    return detail::WriteLineEnd(out, lineEnd);
+}
+
+// The 64 characters of a line at `p` to 48 bytes at `out`, when all are in
+// the alphabet.
+bool DecodeScalarLine(const char* p, std::uint8_t* out) {
+    for (std::size_t g = 0; g < kLineChars / 4; ++g, p += 4) {
+        const int a = Base64Value(p[0]), b = Base64Value(p[1]), c = Base64Value(p[2]), d = Base64Value(p[3]);
+        if ((a | b | c | d) < 0) return false;
+        const std::uint32_t v = std::uint32_t(a) << 18 | std::uint32_t(b) << 12 | std::uint32_t(c) << 6 | std::uint32_t(d);
+        *out++ = static_cast<std::uint8_t>(v >> 16);
+        *out++ = static_cast<std::uint8_t>(v >> 8);
+        *out++ = static_cast<std::uint8_t>(v);
+    }
+    return true;
 }
 
 }  // namespace
 
 namespace detail {
 
-char* ScalarEncodeLines(const std::uint8_t* in, std::size_t lines, char* out) {
+char* ScalarEncodeLines(const std::uint8_t* in, std::size_t lines, LineEnd lineEnd, char* out) {
     for (std::size_t i = 0; i < lines; ++i, in += kLineBytes) {
-        out = EncodeGroups(in, kLineBytes / 3, out);
-        *out++ = '\r';
-        *out++ = '\n';
+        out = WriteLineEnd(EncodeGroups(in, kLineBytes / 3, out), lineEnd);
     }
     return out;
 }
 
-}  // namespace detail
-
-std::size_t Base64EncodedSize(std::size_t byteCount) {
-    const std::size_t chars = (byteCount + 2) / 3 * 4;
-    const std::size_t lines = (chars + kLineChars - 1) / kLineChars;
-    return chars + 2 * lines;
+std::size_t ScalarDecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines,
+                              LineEnd lineEnd) {
+    return DecodeWholeLines(text, end, out, maxLines, lineEnd,
+                            [](const char* p, std::uint8_t* line, bool) { return DecodeScalarLine(p, line); });
 }
 
-char* Base64EncodeTo(const std::uint8_t* data, std::size_t count, char* out) {
+}  // namespace detail
+
+std::size_t Base64EncodedSize(std::size_t byteCount, LineEnd lineEnd) {
+    const std::size_t chars = (byteCount + 2) / 3 * 4;
+    const std::size_t lines = (chars + kLineChars - 1) / kLineChars;
+    return chars + (lineEnd == LineEnd::CrLf ? 2 : 1) * lines;
+}
+
+char* Base64EncodeTo(const std::uint8_t* data, std::size_t count, char* out, LineEnd lineEnd) {
     const std::size_t lines = count / kLineBytes;
-    out = detail::ActiveCodecKernels().encodeLines(data, lines, out);
+    out = detail::ActiveCodecKernels().encodeLines(data, lines, lineEnd, out);
     count -= lines * kLineBytes;
-    if (count > 0) out = EncodeLastLine(data + lines * kLineBytes, count, out);
+    if (count > 0) out = EncodeLastLine(data + lines * kLineBytes, count, lineEnd, out);
     return out;
+}
+
+std::size_t Base64DecodeStrictLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines) {
+    const detail::DecodeLinesFunction decodeLines = detail::ActiveCodecKernels().decodeLines;
+    return (decodeLines != nullptr ? decodeLines : detail::ScalarDecodeLines)(text, end, out, maxLines, LineEnd::Lf);
 }
 
 std::string Base64Encode(const std::uint8_t* data, std::size_t count) {
@@ -133,7 +154,8 @@ std::size_t Base64Decoder::Next(std::uint8_t* out, std::size_t room) {
     for (;;) {
         if (decodeLines != nullptr && pending_ == 0 && fill_ == 0 && scalarRun_ == 0 &&
             static_cast<std::size_t>(end_ - next_) >= kLineChars && static_cast<std::size_t>(oEnd - o) >= kLineBytes) {
-            const std::size_t lines = decodeLines(next_, end_, o, static_cast<std::size_t>(oEnd - o) / kLineBytes);
+            const std::size_t lines =
+                decodeLines(next_, end_, o, static_cast<std::size_t>(oEnd - o) / kLineBytes, LineEnd::CrLf);
             o += lines * kLineBytes;
             if (lines == 0) {
                 // A stretch the lines function would not take goes the scalar

@@ -1,7 +1,9 @@
 // Base64 text codec (unit base64).
 //
 // Text form: the standard alphabet with "=" filling, cut into lines of 64
-// characters, every line (the last one too) followed by CR LF.
+// characters, every line (the last one too) followed by CR LF. The encoder
+// and a strict reader of whole lines also serve formats whose lines end in
+// LF alone (age's armor).
 #pragma once
 
 #include <array>
@@ -16,6 +18,10 @@ namespace velvarin {
 inline constexpr std::size_t kLineBytes = 48;
 inline constexpr std::size_t kLineChars = 64;
 inline constexpr std::size_t kLineCharsWithEnd = kLineChars + 2;
+
+// What follows each line's characters: CR LF in this codec's own text, LF
+// alone in others.
+enum class LineEnd { CrLf, Lf };
 
 // The alphabet: the character of each value, 0 to 63.
 inline constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -34,7 +40,7 @@ inline constexpr std::array<std::int8_t, 256> kBase64Values = MakeBase64Values()
 inline int Base64Value(char c) { return detail::kBase64Values[static_cast<unsigned char>(c)]; }
 
 // Number of characters, line ends included, that `byteCount` bytes encode to.
-std::size_t Base64EncodedSize(std::size_t byteCount);
+std::size_t Base64EncodedSize(std::size_t byteCount, LineEnd lineEnd = LineEnd::CrLf);
 
 // The Base64 text of `count` bytes at `data`. 0 bytes give the empty text.
 std::string Base64Encode(const std::uint8_t* data, std::size_t count);
@@ -42,8 +48,19 @@ std::string Base64Encode(const std::uint8_t* data, std::size_t count);
 // Writes the Base64 text of `count` bytes at `data` to `out`, which has room
 // for Base64EncodedSize(count) characters, and returns the position after it.
 // A count that is a multiple of 48 gives whole lines, so a long run of bytes
-// can be encoded piece by piece: pieces of 48k bytes, then the rest.
-char* Base64EncodeTo(const std::uint8_t* data, std::size_t count, char* out);
+// can be encoded piece by piece: pieces of 48k bytes, then the rest. With
+// LineEnd::Lf every line ends in LF, one character fewer a line.
+char* Base64EncodeTo(const std::uint8_t* data, std::size_t count, char* out, LineEnd lineEnd = LineEnd::CrLf);
+
+// Decodes the strict lines of a format that allows nothing else in them: from
+// `text`, runs of exactly 64 alphabet characters each followed by LF or CR
+// LF, at most `maxLines` of them, 48 bytes each to `out` (room for all
+// `maxLines`). Stops before the first line that is anything else (shorter,
+// longer, with "=" or white space in it) or whose line end `text` does not
+// hold yet, and leaves that line to the caller's own rules. Moves `text` past
+// what it decoded and returns the number of lines; the room past them may be
+// overwritten.
+std::size_t Base64DecodeStrictLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines);
 
 // The most bytes a text of `textSize` characters can decode to.
 inline std::size_t Base64DecodedSizeBound(std::size_t textSize) { return textSize / 4 * 3; }

@@ -10,8 +10,6 @@
 // into 3 bytes.
 #include <immintrin.h>
 
-#include <cstring>
-
 #include "codec/Base64Kernels.h"
 
 namespace velvarin::detail {
@@ -95,17 +93,18 @@ void PackValues(__m256i values, std::uint8_t* out) {
 
 }  // namespace
 
-char* Avx2EncodeLines(const std::uint8_t* in, std::size_t lines, char* out) {
-    for (std::size_t i = 0; i < lines; ++i, in += kLineBytes, out += kLineCharsWithEnd) {
+char* Avx2EncodeLines(const std::uint8_t* in, std::size_t lines, LineEnd lineEnd, char* out) {
+    for (std::size_t i = 0; i < lines; ++i, in += kLineBytes) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), EncodeStep(in));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), EncodeStep(in + 24));
-        std::memcpy(out + kLineChars, "\r\n", 2);
+        out = WriteLineEnd(out + kLineChars, lineEnd);
     }
     return out;
 }
 
-std::size_t Avx2DecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines) {
-    return DecodeWholeLines(text, end, out, maxLines, [](const char* p, std::uint8_t* line, bool) {
+std::size_t Avx2DecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines,
+                            LineEnd lineEnd) {
+    return DecodeWholeLines(text, end, out, maxLines, lineEnd, [](const char* p, std::uint8_t* line, bool) {
         __m256i first, second;
         if (!DecodeValues(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), first) ||
             !DecodeValues(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), second)) {

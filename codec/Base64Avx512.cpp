@@ -4,8 +4,6 @@
 // them and the system saves the registers.
 #include <immintrin.h>
 
-#include <cstring>
-
 // GCC 12's own intrinsics start from an "undefined" register that its
 // uninitialised-use warning then reports at every call.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -76,30 +74,31 @@ void StoreLine(std::uint8_t* out, __m512i bytes) {
 
 }  // namespace
 
-char* Avx512VbmiEncodeLines(const std::uint8_t* in, std::size_t lines, char* out) {
+char* Avx512VbmiEncodeLines(const std::uint8_t* in, std::size_t lines, LineEnd lineEnd, char* out) {
     const __m512i spread = SpreadIndices();
     const __m512i alphabet = _mm512_loadu_si512(kAlphabet);
     // For each byte of a 64-bit lane, the bit at which its 6-bit value starts
     // in the lanes b a c b: 10, 4, 22, 16 for the first group, 32 more for
     // the second.
     const __m512i shifts = _mm512_set1_epi64(0x3036242A1016040A);
-    for (std::size_t i = 0; i < lines; ++i, in += kLineBytes, out += kLineCharsWithEnd) {
+    for (std::size_t i = 0; i < lines; ++i, in += kLineBytes) {
         const __m512i bytes = LoadLine(in);
         const __m512i values = _mm512_multishift_epi64_epi8(shifts, _mm512_permutexvar_epi8(spread, bytes));
         const __m512i chars = _mm512_permutexvar_epi8(values, alphabet);  // by each value's low 6 bits
         // Two 256-bit stores, as the decoder's loads (lines 66 characters apart).
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_castsi512_si256(chars));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm512_extracti64x4_epi64(chars, 1));
-        std::memcpy(out + kLineChars, "\r\n", 2);
+        out = WriteLineEnd(out + kLineChars, lineEnd);
     }
     return out;
 }
 
-std::size_t Avx512VbmiDecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines) {
+std::size_t Avx512VbmiDecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines,
+                                  LineEnd lineEnd) {
     const __m512i lowCodes = _mm512_load_si512(kAsciiValues.value);
     const __m512i highCodes = _mm512_load_si512(kAsciiValues.value + 64);
     const __m512i pack = PackIndices();
-    return DecodeWholeLines(text, end, out, maxLines, [&](const char* p, std::uint8_t* line, bool last) {
+    return DecodeWholeLines(text, end, out, maxLines, lineEnd, [&](const char* p, std::uint8_t* line, bool last) {
         const __m512i chars = LoadChars(p);
         const __m512i values = _mm512_permutex2var_epi8(lowCodes, chars, highCodes);  // by the low 7 bits
         // Outside the alphabet: marked in the table, or a code of 128 or more.

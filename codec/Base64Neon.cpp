@@ -5,8 +5,6 @@
 // lookups over whole registers. Called only where the processor has it.
 #include <arm_neon.h>
 
-#include <cstring>
-
 #include "codec/Base64Kernels.h"
 
 namespace velvarin::detail {
@@ -32,10 +30,10 @@ constexpr AsciiValues kAsciiValues = MakeAsciiValues();
 
 }  // namespace
 
-char* NeonEncodeLines(const std::uint8_t* in, std::size_t lines, char* out) {
+char* NeonEncodeLines(const std::uint8_t* in, std::size_t lines, LineEnd lineEnd, char* out) {
     const uint8x16x4_t alphabet = vld1q_u8_x4(reinterpret_cast<const std::uint8_t*>(kAlphabet));
     const uint8x16_t six = vdupq_n_u8(0x3F);
-    for (std::size_t i = 0; i < lines; ++i, in += kLineBytes, out += kLineCharsWithEnd) {
+    for (std::size_t i = 0; i < lines; ++i, in += kLineBytes) {
         const uint8x16x3_t bytes = vld3q_u8(in);  // a, b, c of each group
         uint8x16x4_t chars;
         chars.val[0] = vshrq_n_u8(bytes.val[0], 2);
@@ -44,16 +42,17 @@ char* NeonEncodeLines(const std::uint8_t* in, std::size_t lines, char* out) {
         chars.val[3] = vandq_u8(bytes.val[2], six);
         for (auto& c : chars.val) c = vqtbl4q_u8(alphabet, c);
         vst4q_u8(reinterpret_cast<std::uint8_t*>(out), chars);
-        std::memcpy(out + kLineChars, "\r\n", 2);
+        out = WriteLineEnd(out + kLineChars, lineEnd);
     }
     return out;
 }
 
-std::size_t NeonDecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines) {
+std::size_t NeonDecodeLines(const char*& text, const char* end, std::uint8_t* out, std::size_t maxLines,
+                            LineEnd lineEnd) {
     const uint8x16x4_t lowCodes = vld1q_u8_x4(kAsciiValues.value);
     const uint8x16x4_t highCodes = vld1q_u8_x4(kAsciiValues.value + 64);
     const uint8x16_t sixtyFour = vdupq_n_u8(64);
-    return DecodeWholeLines(text, end, out, maxLines, [&](const char* p, std::uint8_t* line, bool) {
+    return DecodeWholeLines(text, end, out, maxLines, lineEnd, [&](const char* p, std::uint8_t* line, bool) {
         const uint8x16x4_t chars = vld4q_u8(reinterpret_cast<const std::uint8_t*>(p));
         uint8x16x4_t values;
         uint8x16_t marks = vdupq_n_u8(0);

@@ -2,7 +2,9 @@
 // whole and in pieces. It must never crash or leak, allocate no more than
 // its fixed buffers and what the input holds, give the same outcome and the
 // same plain text however the text is cut, and give no plain text at all
-// unless a chunk opened.
+// unless a chunk opened. The repair of a mangled armor must give a text that
+// is its own repair, and for an armored text the strict reader took, the
+// same outcome.
 //
 // The reader opens the header with the test kit's file key ("YELLOW
 // SUBMARINE"), so that the seed corpus (the test kit's files) reaches the
@@ -16,6 +18,7 @@
 #include "FeedInPieces.h"
 #include "FuzzSupport.h"
 #include "age/Age.h"
+#include "age/ArmorRepair.h"
 #include "age/GivenFileKey.h"
 #include "age/Header.h"
 
@@ -85,6 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     age::Decryptor pieced(age::Decryptor::GivenFileKey{kFileKey});
     FUZZ_CHECK(Decrypt(pieced, text, piece) == once, "the same outcome whole and in pieces");
+
+    if (const std::optional<std::string> repaired = age::RepairArmor(text)) {
+        FUZZ_CHECK(age::RepairArmor(*repaired) == repaired, "a repaired armor is its own repair");
+        age::Decryptor fromRepaired(age::Decryptor::GivenFileKey{kFileKey});
+        const Run run = Decrypt(fromRepaired, *repaired, 0);
+        FUZZ_CHECK(!once.error.empty() || text.starts_with(age::kBinaryStart) || run == once,
+                   "a strict armor repairs to itself");
+    }
 
     if (withPassphrase) {
         const std::optional<int> workFactor = WorkFactorOf(text);

@@ -3,9 +3,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace velvarin {
+
+namespace {
+
+// The storage starts on a cache line. The system's copy into a buffer (a
+// read() into one) ran three times slower where it did not, on AMD Zen
+// processors: 0.81 s against 0.24 s for 1 GiB from the page cache into a
+// buffer 16 bytes past a line, as the allocator gives by default.
+constexpr std::align_val_t kStorageAlignment{64};
+
+}  // namespace
 
 void Wipe(void* data, std::size_t size) {
     if (size == 0) return;
@@ -49,14 +60,14 @@ SecretBytes& SecretBytes::operator=(SecretBytes&& other) noexcept {
 // from the allocator as it was.
 void SecretBytes::Release() noexcept {
     Wipe(data_, capacity_);
-    delete[] data_;
+    if (data_ != nullptr) operator delete[](data_, kStorageAlignment);
     data_ = nullptr;
     size_ = capacity_ = 0;
 }
 
 void SecretBytes::Reserve(std::size_t capacity) {
     if (capacity <= capacity_) return;
-    char* larger = new char[capacity];
+    char* larger = static_cast<char*>(operator new[](capacity, kStorageAlignment));
     if (size_ > 0) std::memcpy(larger, data_, size_);
     const std::size_t size = size_;
     Release();

@@ -6,6 +6,7 @@
 #include "AgeTestSupport.h"
 #include "TestSupport.h"
 #include "age/Header.h"
+#include "codec/CodecPath.h"
 
 namespace velvarin::test {
 namespace {
@@ -38,12 +39,16 @@ TEST(Age, RoundTripsInBothFormsWholeAndInPieces) {
             const std::string whole = age::Encrypt(plain, "contraseña", form, kLightWork);
             EXPECT_EQ(age::Decrypt(whole, "contraseña"), plain);
 
-            age::Encryptor encryptor("contraseña", form, kLightWork);
-            const std::string pieced = RunEncryptor(encryptor, plain, 1000, 333);
-            age::Decryptor decryptor("contraseña");
-            const DecryptRun run = RunDecryptor(decryptor, pieced, 777, 100);
-            EXPECT_EQ(NameOf(run.outcome), "success") << run.message;
-            EXPECT_EQ(run.released, plain);
+            // Small pieces and rooms, and pieces that hold whole chunks with
+            // rooms for one chunk's text and not two.
+            for (const auto& [piece, room] : {std::pair{1000, 333}, std::pair{150000, 100000}}) {
+                age::Encryptor encryptor("contraseña", form, kLightWork);
+                const std::string pieced = RunEncryptor(encryptor, plain, piece, room);
+                age::Decryptor decryptor("contraseña");
+                const DecryptRun run = RunDecryptor(decryptor, pieced, 777, 100);
+                EXPECT_EQ(NameOf(run.outcome), "success") << run.message;
+                EXPECT_EQ(run.released, plain);
+            }
         }
     }
 }
@@ -85,6 +90,27 @@ TEST(Age, ArmoredTextIsLinesOf64BetweenBeginAndEndWithLfOnly) {
         EXPECT_GE(last.size(), 4u);
         EXPECT_LE(last.size(), 64u);
         EXPECT_EQ(last.size() % 4, 0u);
+    }
+}
+
+// The armor's lines are the codec's, on whichever path it takes: a text
+// written on each path reads on each, whole and in pieces that cut its lines.
+TEST(Age, ArmorWrittenOnEveryCodecPathReadsOnEveryOther) {
+    const std::string plain = Plain(3 * kChunk + 5);
+    for (const CodecPath writer : SupportedCodecPaths()) {
+        std::string text;
+        {
+            const ScopedCodecPath scoped(writer);
+            text = age::Encrypt(plain, "k", age::Form::Armored, kLightWork);
+        }
+        for (const CodecPath reader : SupportedCodecPaths()) {
+            SCOPED_TRACE(std::string(CodecPathName(writer)) + " to " + CodecPathName(reader));
+            const ScopedCodecPath scoped(reader);
+            age::Decryptor decryptor("k");
+            const DecryptRun run = RunDecryptor(decryptor, text, 1000, 70000);
+            EXPECT_EQ(NameOf(run.outcome), "success") << run.message;
+            EXPECT_EQ(run.released, plain);
+        }
     }
 }
 

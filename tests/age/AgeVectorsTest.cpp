@@ -7,6 +7,7 @@
 #include "AgeTestSupport.h"
 #include "TestSupport.h"
 #include "age/GivenFileKey.h"
+#include "codec/CodecPath.h"
 
 namespace velvarin::test {
 namespace {
@@ -63,26 +64,47 @@ Outcome OutcomeWithFileKey(const AgeVector& vector) {
     return expected;
 }
 
+void ExpectOutcomeWithFileKey(const AgeVector& vector, const std::string& fileKey) {
+    const Bytes key = FromHex(fileKey);
+    for (const std::size_t piece : PieceSizesFor(vector)) {
+        SCOPED_TRACE(vector.name + ", pieces of " + std::to_string(piece));
+        age::Decryptor decryptor(age::Decryptor::GivenFileKey{key});
+        const Outcome expected = OutcomeWithFileKey(vector);
+        const DecryptRun run = RunDecryptor(decryptor, vector.file, piece, piece == 1 ? 7 : 1 << 16);
+        if (expected == Outcome::Success && !vector.Field("payload")) {
+            EXPECT_EQ(NameOf(run.outcome), "success") << run.message;  // no hash to hold it to
+        } else {
+            ExpectRun(vector, run, expected);
+        }
+    }
+}
+
 TEST(AgeVectors, EveryFileKeyVectorGivesItsOutcomeThroughTheHeaderMacAndPayloadChecks) {
     int seen = 0;
     for (const AgeVector& vector : AgeVectors()) {
         const std::string* fileKey = vector.Field("file key");
         if (!fileKey) continue;
         ++seen;
-        const Bytes key = FromHex(*fileKey);
-        for (const std::size_t piece : PieceSizesFor(vector)) {
-            SCOPED_TRACE(vector.name + ", pieces of " + std::to_string(piece));
-            age::Decryptor decryptor(age::Decryptor::GivenFileKey{key});
-            const Outcome expected = OutcomeWithFileKey(vector);
-            const DecryptRun run = RunDecryptor(decryptor, vector.file, piece, piece == 1 ? 7 : 1 << 16);
-            if (expected == Outcome::Success && !vector.Field("payload")) {
-                EXPECT_EQ(NameOf(run.outcome), "success") << run.message;  // no hash to hold it to
-            } else {
-                ExpectRun(vector, run, expected);
-            }
-        }
+        ExpectOutcomeWithFileKey(vector, *fileKey);
     }
     EXPECT_EQ(seen, 143);
+}
+
+// The armor's lines go through the codec's vector paths: its vectors give
+// the same outcome on every path the processor has.
+TEST(AgeVectors, ArmorVectorsGiveTheirOutcomeOnEveryCodecPath) {
+    for (const CodecPath path : SupportedCodecPaths()) {
+        SCOPED_TRACE(CodecPathName(path));
+        const ScopedCodecPath scoped(path);
+        int seen = 0;
+        for (const AgeVector& vector : AgeVectors()) {
+            const std::string* fileKey = vector.Field("file key");
+            if (!fileKey || !vector.name.starts_with("armor")) continue;
+            ++seen;
+            ExpectOutcomeWithFileKey(vector, *fileKey);
+        }
+        EXPECT_EQ(seen, 33);
+    }
 }
 
 TEST(AgeVectors, FilesForOtherRecipientsAreRefusedAsHavingNoPassphraseStanza) {

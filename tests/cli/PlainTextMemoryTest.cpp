@@ -40,6 +40,15 @@ void* Allocate(std::size_t size) {
     return block;
 }
 
+// The same on a boundary, as SecretBytes asks for its storage.
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
+    const auto align = static_cast<std::size_t>(alignment);
+    void* block = std::aligned_alloc(align, (size / align + 1) * align);  // a whole number of alignments, never 0
+    if (block == nullptr) throw std::bad_alloc();
+    std::memset(block, 0, malloc_usable_size(block));
+    return block;
+}
+
 void Free(void* block) noexcept {
     Look(block);
     std::free(block);
@@ -49,6 +58,9 @@ void Free(void* block) noexcept {
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
+void operator delete[](void* block, std::align_val_t) noexcept { Free(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { Free(block); }
 void operator delete(void* block) noexcept { Free(block); }
 void operator delete[](void* block) noexcept { Free(block); }
 void operator delete(void* block, std::size_t) noexcept { Free(block); }

@@ -2,6 +2,8 @@
 // the decoder accepts and rejects; on every codec path the processor has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestSupport.h"
 #include "codec/Base64.h"
 #include "codec/CodecPath.h"
@@ -119,6 +121,62 @@ TEST_P(Base64, EveryByteValueAtEveryPlaceOfAGroup) {
                 EXPECT_FALSE(decoded.has_value()) << place << " " << c;
             }
         }
+    }
+}
+
+// Other formats' lines (age's armor) end in LF alone: the same characters,
+// one CR fewer a line, on every path.
+TEST_P(Base64, LinesEndedByLfAloneAreTheCrLfLinesWithoutTheirCr) {
+    for (const std::size_t n : {0, 1, 47, 48, 49, 96, 1000, 48 * 100 + 5}) {
+        const auto data = test::RandomBytes(n, 3);
+        std::string expected = Base64Encode(data.data(), n);
+        std::erase(expected, '\r');
+        std::string text(Base64EncodedSize(n, LineEnd::Lf) + 8, '#');
+        const char* end = Base64EncodeTo(data.data(), n, text.data(), LineEnd::Lf);
+        ASSERT_EQ(static_cast<std::size_t>(end - text.data()), expected.size()) << n;
+        EXPECT_EQ(text, expected + "########") << n;
+    }
+}
+
+// The strict lines of another format: whole lines of 64 alphabet characters,
+// each ended by LF or CR LF, and nothing else; the reader stops before the
+// first other line, or one whose end has not arrived, and leaves it alone.
+TEST_P(Base64, StrictLinesAreTakenWholeUpToTheFirstOtherLine) {
+    const auto data = test::RandomBytes(3 * kLineBytes, 4);
+    std::string lines(Base64EncodedSize(data.size(), LineEnd::Lf), ' ');
+    Base64EncodeTo(data.data(), data.size(), lines.data(), LineEnd::Lf);
+    const std::string a = lines.substr(0, kLineChars), b = lines.substr(65, kLineChars), c = lines.substr(130, kLineChars);
+    const auto with = [](std::string line, std::size_t at, char character) {
+        line[at] = character;
+        return line;
+    };
+    const struct {
+        std::string text;
+        std::size_t maxLines, lines, used;
+    } cases[] = {
+        {a + "\n" + b + "\n" + c + "\n", 3, 3, 195},
+        {a + "\r\n" + b + "\n" + c + "\r\n", 3, 3, 197},
+        {a + "\n" + b + "\n" + c + "\n", 2, 2, 130},             // no more than asked
+        {a + "\n" + b, 3, 1, 65},                                 // its line end not yet there
+        {a + "\n" + b + "\r", 3, 1, 65},
+        {a + b + "\n", 3, 0, 0},                                  // 128 characters on one line
+        {a + "\n\n" + b + "\n", 3, 1, 65},                        // an empty line
+        {a + " \n", 3, 0, 0},                                     // white space before the end
+        {a + "\r\r\n", 3, 0, 0},
+        {a + "\n" + with(b, 63, '=') + "\n", 3, 1, 65},           // filling: a last line
+        {a + "\n" + with(b, 10, ' ') + "\n", 3, 1, 65},
+        {a + "\n" + with(b, 0, '-') + "\n", 3, 1, 65},
+        {a + "\n" + with(b, 40, '\x80') + "\n", 3, 1, 65},
+        {a + "\n" + b.substr(0, 60) + "\n", 3, 1, 65},             // a short line
+        {"-----END\n", 3, 0, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        std::vector<std::uint8_t> out(k.maxLines * kLineBytes);
+        const char* at = k.text.data();
+        EXPECT_EQ(Base64DecodeStrictLines(at, k.text.data() + k.text.size(), out.data(), k.maxLines), k.lines);
+        EXPECT_EQ(static_cast<std::size_t>(at - k.text.data()), k.used);
+        EXPECT_TRUE(std::equal(out.begin(), out.begin() + k.lines * kLineBytes, data.begin()));
     }
 }
 

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <new>
 #include <string>
+#ifdef _WIN32
+#include <malloc.h>
+#endif
 
 #include "platform/Secret.h"
 
@@ -31,16 +34,13 @@ bool AllZero(const void* data, std::size_t size) {
     return true;
 }
 
-}  // namespace
-
-void* operator new[](std::size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
+void* Watch(void* block, std::size_t size) {
     if (block == nullptr) throw std::bad_alloc();
     if (g_watching && g_blockCount < std::size(g_blocks)) g_blocks[g_blockCount++] = {block, size};
     return block;
 }
 
-void operator delete[](void* block) noexcept {
+void Unwatch(void* block) {
     if (g_watching && block != nullptr) {
         for (std::size_t i = 0; i < g_blockCount; ++i) {
             if (g_blocks[i].block != block) continue;
@@ -50,10 +50,44 @@ void operator delete[](void* block) noexcept {
             break;
         }
     }
-    std::free(block);
 }
 
+void* AlignedAllocation(std::size_t size, std::align_val_t alignment) {
+    const auto align = static_cast<std::size_t>(alignment);
+#ifdef _WIN32
+    return _aligned_malloc(size == 0 ? 1 : size, align);
+#else
+    return std::aligned_alloc(align, (size / align + 1) * align);  // a whole number of alignments, never 0
+#endif
+}
+
+void FreeAligned(void* block) {
+#ifdef _WIN32
+    _aligned_free(block);
+#else
+    std::free(block);
+#endif
+}
+
+}  // namespace
+
+// Plain and aligned, as SecretBytes asks for its storage on a cache line.
+void* operator new[](std::size_t size) { return Watch(std::malloc(size == 0 ? 1 : size), size); }
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return Watch(AlignedAllocation(size, alignment), size);
+}
+void operator delete[](void* block) noexcept {
+    Unwatch(block);
+    std::free(block);
+}
 void operator delete[](void* block, std::size_t) noexcept { operator delete[](block); }
+void operator delete[](void* block, std::align_val_t) noexcept {
+    Unwatch(block);
+    FreeAligned(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t alignment) noexcept {
+    operator delete[](block, alignment);
+}
 
 namespace velvarin {
 namespace {
