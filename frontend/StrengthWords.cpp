@@ -1,8 +1,12 @@
-#include "keys/StrengthWords.h"
+#include "frontend/StrengthWords.h"
 
 #include <cmath>
 
-namespace velvarin::keys {
+namespace velvarin::frontend {
+
+using keys::kSecondsPerDay;
+using keys::kSecondsPerYear;
+using keys::Verdict;
 
 namespace {
 
@@ -51,4 +55,8 @@ std::string TimeWords(double seconds) {
     return "más de un millón de años";
 }
 
-}  // namespace velvarin::keys
+std::string StrengthSentence(const keys::Strength& strength) {
+    return std::string(VerdictWords(strength.verdict)) + ": se adivinaría en " + TimeWords(strength.seconds);
+}
+
+}  // namespace velvarin::frontend

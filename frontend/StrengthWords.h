@@ -1,5 +1,5 @@
-// The strength estimate in the user's words (Spanish), for the window's
-// meter and velvarin-cli alike.
+// A key's strength in the user's words (Spanish), for the window's meter and
+// velvarin-cli alike.
 //
 // Times are rounded to the nearest whole unit, and a unit gives way to the
 // next once it would count as many as make one of that: "menos de un
@@ -14,15 +14,18 @@
 
 #include "keys/Strength.h"
 
-namespace velvarin::keys {
+namespace velvarin::frontend {
 
 // Where the build has no estimate (Windows), said where it would show.
 inline constexpr std::string_view kStrengthUnavailable = "Esta versión de Velvarin no estima la fuerza de las claves.";
 
 // "muy débil", "débil", "aceptable", "fuerte", "muy fuerte".
-std::string_view VerdictWords(Verdict verdict);
+std::string_view VerdictWords(keys::Verdict verdict);
 
 // An expected time in plain words.
 std::string TimeWords(double seconds);
 
-}  // namespace velvarin::keys
+// The verdict and the time: "débil: se adivinaría en unas 3 horas".
+std::string StrengthSentence(const keys::Strength& strength);
+
+}  // namespace velvarin::frontend
