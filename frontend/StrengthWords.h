@@ -17,7 +17,7 @@
 namespace velvarin::frontend {
 
 // Where the build has no estimate (Windows), said where it would show.
-inline constexpr std::string_view kStrengthUnavailable = "Esta versión de Velvarin no estima la fuerza de las claves.";
+inline constexpr std::string_view kStrengthUnavailable = "Esta versión de Velvarin no estima la fuerza de las claves";
 
 // "muy débil", "débil", "aceptable", "fuerte", "muy fuerte".
 std::string_view VerdictWords(keys::Verdict verdict);

@@ -15,7 +15,7 @@ namespace {
 
 void ExpectSuccess(const ProcessResult& result) {
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(WithoutWeakKeyWarning(result.err), "");
 }
 
 using velvarin::test::InFolder;

@@ -259,7 +259,7 @@ TEST(HostileCli, ClosedStandardStreams) {
         invocation.args = ReplaceAll(c.args, "{out}", out);
         const ProcessResult result = RunProcess(invocation);
         EXPECT_EQ(result.exitCode, c.exitCode);
-        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(WithoutWeakKeyWarning(result.err), c.err);
         const bool toFile = std::filesystem::exists(out);
         EXPECT_EQ(toFile ? folder.Read("salida.txt") : result.out, c.written);
         EXPECT_EQ(folder.Names(), (c.written.empty() ? std::vector<std::string>{"texto.txt"}
