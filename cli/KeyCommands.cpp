@@ -19,8 +19,6 @@ namespace {
 
 constexpr const char* kStandardOutputFailure = "No se puede escribir en la salida estándar";
 
-std::string FormatName(Format format) { return format == Format::Velvarin ? "formato de Velvarin" : "formato age"; }
-
 }  // namespace
 
 void PrintNewPassphrase(Format format) {
@@ -37,13 +35,13 @@ void PrintKeyStrength(const std::optional<std::string>& keyPath) {
     }
     const SecretBytes key = ObtainKey(Command::Evaluar, keyPath);
     // The formats' names padded to one width, so that the lines align.
-    const std::string velvarinName = FormatName(Format::Velvarin);
+    const std::size_t nameWidth = frontend::FormatName(Format::Velvarin).size() + 1;
     std::string report = "Fuerza de la clave según zxcvbn, ante un atacante con ocho tarjetas gráficas:\n";
     for (const Format format : {Format::Velvarin, Format::Age}) {
         if (format == Format::Age && !frontend::AgeBuiltIn()) continue;
         const keys::Strength strength = *frontend::KeyStrength(format, key.View());
-        std::string name = FormatName(format) + ":";
-        name.resize(velvarinName.size() + 1, ' ');
+        std::string name = std::string(frontend::FormatName(format)) + ":";
+        name.resize(nameWidth, ' ');
         report += "  " + name + " " + std::to_string(std::lround(strength.bits)) + " bits, " +
                   frontend::StrengthSentence(strength) + "\n";
     }
@@ -55,7 +53,7 @@ std::optional<Message> WeakKeyWarning(Format format, std::string_view key) {
     if (!strength || !keys::BelowWarningTime(*strength)) return std::nullopt;
     const std::string generate = format == Format::Velvarin ? "velvarin-cli generar --formato velvarin"
                                                             : "velvarin-cli generar --formato age";
-    return Message{"en el " + FormatName(format) + ", la clave es " + frontend::StrengthSentence(*strength),
+    return Message{frontend::KeyStrengthSentence(format, *strength),
                    "«" + generate + "» crea una clave fuerte; el texto se ha cifrado de todos modos"};
 }
 

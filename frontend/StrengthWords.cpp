@@ -59,4 +59,12 @@ std::string StrengthSentence(const keys::Strength& strength) {
     return std::string(VerdictWords(strength.verdict)) + ": se adivinaría en " + TimeWords(strength.seconds);
 }
 
+std::string_view FormatName(Format format) {
+    return format == Format::Velvarin ? "formato de Velvarin" : "formato age";
+}
+
+std::string KeyStrengthSentence(Format format, const keys::Strength& strength) {
+    return "en el " + std::string(FormatName(format)) + ", la clave es " + StrengthSentence(strength);
+}
+
 }  // namespace velvarin::frontend

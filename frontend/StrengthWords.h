@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/Format.h"
 #include "keys/Strength.h"
 
 namespace velvarin::frontend {
@@ -27,5 +28,12 @@ std::string TimeWords(double seconds);
 
 // The verdict and the time: "débil: se adivinaría en unas 3 horas".
 std::string StrengthSentence(const keys::Strength& strength);
+
+// "formato de Velvarin", "formato age".
+std::string_view FormatName(Format format);
+
+// The same, with the format it is for: "en el formato age, la clave es
+// débil: se adivinaría en unas 3 horas".
+std::string KeyStrengthSentence(Format format, const keys::Strength& strength);
 
 }  // namespace velvarin::frontend

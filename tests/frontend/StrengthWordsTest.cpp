@@ -60,7 +60,11 @@ TEST(StrengthWords, EachVerdictHasItsName) {
     EXPECT_EQ(VerdictWords(Verdict::Acceptable), "aceptable");
     EXPECT_EQ(VerdictWords(Verdict::Strong), "fuerte");
     EXPECT_EQ(VerdictWords(Verdict::VeryStrong), "muy fuerte");
-    EXPECT_EQ(StrengthSentence({20, 3 * kHour, Verdict::Weak}), "débil: se adivinaría en unas 3 horas");
+    const keys::Strength weak{20, 3 * kHour, Verdict::Weak};
+    EXPECT_EQ(StrengthSentence(weak), "débil: se adivinaría en unas 3 horas");
+    EXPECT_EQ(KeyStrengthSentence(Format::Age, weak), "en el formato age, la clave es débil: se adivinaría en unas 3 horas");
+    EXPECT_EQ(KeyStrengthSentence(Format::Velvarin, weak),
+              "en el formato de Velvarin, la clave es débil: se adivinaría en unas 3 horas");
 }
 
 }  // namespace
