@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     TformMenuPrincipal window(dialogs);
     window.show();
     QApplication::processEvents();
+    window.opAlgoritmoAES->setChecked(true);  // whatever format the user chose last
     window.txtClave->setText(QStringLiteral("clave de prueba"));
     window.mTextoCifrarDescifrar->setPlainText(SampleText(static_cast<qsizetype>(mib) * 1024 * 1024));
     QApplication::processEvents();

@@ -71,7 +71,7 @@ int RunOnFiles(const std::vector<std::string>& arguments, std::string& errors) {
     invocation.environment = kKeyInEnvironment;
     invocation.hangTimeoutMs = 15 * 60 * 1000;
     const ProcessResult result = RunProcess(invocation);
-    errors = result.err;
+    errors = WithoutWeakKeyWarning(result.err);
     return result.exitCode >= 0 ? result.exitCode : -result.signal;
 }
 

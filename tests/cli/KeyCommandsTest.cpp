@@ -21,7 +21,7 @@ const std::regex kVelvarinShape("([2-9A-HJ-NP-Za-km-z]{4}-){5}[2-9A-HJ-NP-Za-km-
 const std::regex kAgeShape("([a-z]{3,9}-){7}[a-z]{3,9}\n");
 
 bool AllWordsListed(const std::string& passphrase) {
-    static const std::set<std::string> listed(keys::SpanishWords().begin(), keys::SpanishWords().end() - 1);
+    static const std::set<std::string> listed(keys::SpanishWords().begin(), keys::SpanishWords().end());
     std::size_t start = 0;
     for (std::size_t end; (end = passphrase.find_first_of("-\n", start)) != std::string::npos; start = end + 1) {
         if (!listed.contains(passphrase.substr(start, end - start))) return false;
