@@ -51,7 +51,9 @@ TEST(KeyCommands, GenerarPrintsOneNewPassphraseOfTheFormatsShape) {
             EXPECT_EQ(result.exitCode, 0);
             EXPECT_EQ(result.err, "");
             EXPECT_TRUE(std::regex_match(result.out, c.age ? kAgeShape : kVelvarinShape)) << result.out;
-            if (c.age) EXPECT_TRUE(AllWordsListed(result.out)) << result.out;
+            if (c.age) {
+                EXPECT_TRUE(AllWordsListed(result.out)) << result.out;
+            }
         }
         EXPECT_NE(first.out, second.out);
     }
