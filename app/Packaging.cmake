@@ -79,7 +79,7 @@ else()
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libssl3 (>= 3.0)")  # libcrypto, for the age format
   endif()
   if(VELVARIN_ZXCVBN_LIBRARY)
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libzxcvbn0 (>= 2.4)")  # the strength of a key
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libzxcvbn0")  # zxcvbn, for the strength of keys
   endif()
 endif()
 # Qt's own dialog texts (buttons, the save dialog) in Spanish, and the desktop's own save dialog

@@ -98,7 +98,7 @@ PassphraseDialog::PassphraseDialog(frontend::Format format, QWidget* parent) : Q
     txtContrasena->setFont(PassphraseFont());
     const QFontMetrics metrics(txtContrasena->font());
     txtContrasena->setMinimumWidth(metrics.horizontalAdvance(QString(LongestPassphrase(format), u'M')) +
-                                   Scaled(16, LayoutScale()));
+                                   Scaled(24, LayoutScale()));
     lblFormato->setBuddy(txtContrasena);
     lblAviso = new QLabel(QStringLiteral("Guárdela en un lugar seguro: si la pierde, no hay forma de recuperarla ni de "
                                          "descifrar lo que haya cifrado con ella."),
