@@ -62,8 +62,9 @@ relleno: con otra clave da, sin error, un texto ilegible.
 «generar» escribe una contraseña nueva, sacada del generador aleatorio del
 sistema: para age, ocho palabras de una lista de más de 2.000 palabras en
 español, unidas por «-» (al menos 80 bits); para el formato de Velvarin, 24
-caracteres en seis grupos de cuatro, sin los que se confunden (0, O, o, 1, l, I),
-dentro de los 32 que cuentan (139 bits). Si se pierde, no se puede recuperar.
+caracteres en seis grupos de cuatro, sin los que se confunden (0, O, o, 1, l,
+I), dentro de los 32 que cuentan (139 bits). Si se pierde, no se puede
+recuperar.
 
 «evaluar» pide la clave como «descifrar» (una vez en el terminal) y escribe
 cuánto tardaría en adivinarla un atacante con ocho tarjetas gráficas, según la
