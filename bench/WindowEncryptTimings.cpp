@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     TformMenuPrincipal window(dialogs);
     window.show();
     QApplication::processEvents();
+    window.opAlgoritmoAES->setChecked(true);  // whatever format the user chose last
     window.txtClave->setText(QStringLiteral("clave de prueba"));
     window.mTextoCifrarDescifrar->setPlainText(SampleText(static_cast<qsizetype>(mib) * 1024 * 1024));
     QApplication::processEvents();
