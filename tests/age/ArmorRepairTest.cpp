@@ -104,7 +104,7 @@ TEST_F(ArmorRepair, WhatIsMoreThanALayoutStaysRefused) {
     }
 }
 
-TEST_F(ArmorRepair, HoldsArmorSeesABeginLineWithItsEndLineAnywhere) {
+TEST_F(ArmorRepair, HoldsArmorSeesABeginLineWithItsEndLineAnywhereWholeOrInPieces) {
     const std::pair<std::string, bool> cases[] = {
         {text_, true},
         {"\xEF\xBB\xBF" + text_, true},
@@ -114,8 +114,17 @@ TEST_F(ArmorRepair, HoldsArmorSeesABeginLineWithItsEndLineAnywhere) {
         {lines_.back() + "\n" + lines_.front() + "\n", false},
         {"QUJD\r\n", false},
         {"", false},
+        {lines_.front() + "END AGE ENCRYPTED FILE-----\n", false},  // the end line would borrow the begin line's dashes
     };
-    for (const auto& [text, holds] : cases) EXPECT_EQ(age::HoldsArmor(text), holds) << text.substr(0, 80);
+    for (const auto& [text, holds] : cases) {
+        EXPECT_EQ(age::HoldsArmor(text), holds) << text.substr(0, 80);
+        // The same for a text read in pieces, the lines cut anywhere.
+        for (const std::size_t piece : {1, 2, 7, 33, 34, 1000}) {
+            age::ArmorWatch watch;
+            for (std::size_t at = 0; at < text.size(); at += piece) watch.See(std::string_view(text).substr(at, piece));
+            EXPECT_EQ(watch.Holds(), holds) << "pieces of " << piece << ": " << text.substr(0, 80);
+        }
+    }
 }
 
 }  // namespace
