@@ -13,6 +13,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -223,6 +227,117 @@ ProcessResult TerminalSession::Finish() {
     }
     ProcessResult result = StatusToResult(status);
     result.out = transcript_;
+    return result;
+}
+
+// What the program writes to its standard output and error, gathered by a
+// thread each.
+struct PipeSession::Streams {
+    std::mutex mutex;
+    std::condition_variable grown;
+    std::string out, err;
+    int open = 2;  // streams not yet at their end
+    std::thread threads[2];
+
+    void Gather(int fd, std::string Streams::*sink) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            const std::lock_guard lock(mutex);
+            if (n <= 0) {
+                --open;
+                grown.notify_all();
+                break;
+            }
+            (this->*sink).append(buffer, static_cast<std::size_t>(n));
+            grown.notify_all();
+        }
+        close(fd);
+    }
+
+    template <class Done>
+    bool WaitUntil(Done done) {
+        std::unique_lock lock(mutex);
+        return grown.wait_for(lock, std::chrono::milliseconds(kHangTimeoutMs), [&] { return done() || open == 0; }) &&
+               done();
+    }
+};
+
+PipeSession::PipeSession(std::vector<std::string> args, Environment environment) : streams_(new Streams) {
+    Argv argv(kCliPath, args, environment);
+    int in[2], out[2], err[2];
+    Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0, "pipe");
+    pid_ = fork();
+    Check(pid_ >= 0, "fork");
+    if (pid_ == 0) {
+        setsid();
+        ResetSignalsInChild();
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        execve(argv.argv[0], argv.argv.data(), argv.envp.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    input_ = in[1];
+    streams_->threads[0] = std::thread(&Streams::Gather, streams_.get(), out[0], &Streams::out);
+    streams_->threads[1] = std::thread(&Streams::Gather, streams_.get(), err[0], &Streams::err);
+}
+
+PipeSession::~PipeSession() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (input_ >= 0) close(input_);
+    for (std::thread& thread : streams_->threads) {
+        if (thread.joinable()) thread.join();
+    }
+}
+
+void PipeSession::Write(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(input_, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        Check(n > 0, "write to the program");
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+bool PipeSession::WaitForOutput(std::size_t bytes) {
+    return streams_->WaitUntil([&] { return streams_->out.size() >= bytes; });
+}
+
+bool PipeSession::WaitForError(const std::string& text) {
+    return streams_->WaitUntil([&] { return streams_->err.find(text) != std::string::npos; });
+}
+
+void PipeSession::CloseInput() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+}
+
+ProcessResult PipeSession::Gathered() const {
+    const std::lock_guard lock(streams_->mutex);
+    ProcessResult result;
+    result.out = streams_->out;
+    result.err = streams_->err;
+    return result;
+}
+
+ProcessResult PipeSession::Finish() {
+    CloseInput();
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    for (std::thread& thread : streams_->threads) thread.join();
+    ProcessResult result = StatusToResult(status);
+    result.out = std::move(streams_->out);
+    result.err = std::move(streams_->err);
     return result;
 }
 
