@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "error/Error.h"
+#include "frontend/AgeTexts.h"
 #include "frontend/Format.h"
 #include "frontend/Keys.h"
 #include "frontend/Operations.h"
@@ -44,11 +45,15 @@ QChar AcceleratorOf(const QString& caption) {
     return {};
 }
 
-// The format of a text to decrypt, from its first characters. A build
-// without the age format reads every text as Velvarin's own.
+// The format of a text to decrypt: age by its start, or by an armor
+// anywhere in it. A build without the age format reads every text as
+// Velvarin's own, as it does a text no UTF-8 can carry (a lone surrogate).
 Format FormatOfBoxText(const QString& text) {
     if (!frontend::AgeBuiltIn()) return Format::Velvarin;
-    return frontend::FormatOfText(text.left(frontend::kFormatLookAhead).toStdString());
+    std::optional<std::string> utf8 = Utf8Of(text);
+    if (!utf8) return Format::Velvarin;
+    const SecretBytes bytes(std::move(*utf8));  // the box may hold a plain text
+    return frontend::FormatOfWholeText(bytes.View());
 }
 
 }  // namespace
@@ -98,14 +103,14 @@ void TformMenuPrincipal::ConnectHandlers() {
 
 void TformMenuPrincipal::bCerrarClick() { close(); }
 
-void TformMenuPrincipal::bCopiarTextoCifradoClick() { CopyBox(mTextoResultado); }
+void TformMenuPrincipal::bCopiarTextoCifradoClick() { CopyBox(mTextoResultado, bCopiarTextoCifrado); }
 
 void TformMenuPrincipal::Label14Click() {
     // The desktop's browser shows the page; nothing is reported either way.
     QDesktopServices::openUrl(QUrl(QStringLiteral(VELVARIN_WEB_ADDRESS)));
 }
 
-void TformMenuPrincipal::bCopiarTextoCifrarClick() { CopyBox(mTextoCifrarDescifrar); }
+void TformMenuPrincipal::bCopiarTextoCifrarClick() { CopyBox(mTextoCifrarDescifrar, bCopiarTextoCifrar); }
 
 void TformMenuPrincipal::bCifrarClick() { RunOperation(Direction::Encrypt); }
 
@@ -203,6 +208,15 @@ void TformMenuPrincipal::StartAgeOperation(Direction direction, const QString& t
         return;
     }
     work->text.Get() = std::move(*bytes);
+    // A text that asks scrypt for more than 1 GiB is opened only if the user
+    // says so, before anything is derived.
+    if (direction == Direction::Decrypt) {
+        const std::optional<int> workFactor = frontend::WorkFactorOfText(work->text.View());
+        if (workFactor && frontend::IsCostly(*workFactor) &&
+            !dialogs_.AskWarning(this, QString::fromUtf8(kApplicationTitle), CostlyTextQuestion(*workFactor))) {
+            return;
+        }
+    }
 
     SetBusy(true);
     worker_->Start(
@@ -265,15 +279,16 @@ void TformMenuPrincipal::StopWork() {
 
 void TformMenuPrincipal::closeEvent(QCloseEvent* event) {
     StopWork();
+    ForgetSecretCopy();
     QWidget::closeEvent(event);
 }
 
-void TformMenuPrincipal::CopyBox(QPlainTextEdit* box) {
+void TformMenuPrincipal::CopyBox(QPlainTextEdit* box, QPushButton* button) {
     box->selectAll();
     const QString text = BoxTextOf(*box);
     // An empty box copies nothing: the clipboard keeps what it held.
     if (text.isEmpty()) return;
-    CopyBoxText(text);
+    CopyBoxText(text, button);
 }
 
 
