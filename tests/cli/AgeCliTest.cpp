@@ -17,6 +17,7 @@
 
 #include "BuildFlavour.h"
 #include "CliProcess.h"
+#include "CostlyAgeText.h"
 #include "EncryptedTextParts.h"
 #include "MangledArmor.h"
 #include "ProcessWatch.h"
@@ -255,17 +256,8 @@ TEST(AgeCli, WhatTheRepairCannotMendIsRefused) {
 // A text that asks scrypt for 2 GiB: one line says so before scrypt runs,
 // and decryption goes on (stopped here, to spare the machine the work).
 TEST(AgeCli, ACostlyTextIsToldOfBeforeScryptRuns) {
-    // Written at work factor 9, its stanza then made to ask for 21: its MAC
-    // no longer holds, but the work factor is acted on first.
-    std::string binary = age::Encrypt("hola", kPassphrase, age::Form::Binary, 9);
-    binary.replace(binary.find(" 9\n"), 3, " 21\n");
-    age::ArmorWriter armor;
-    std::string costly;
-    armor.Write(reinterpret_cast<const std::uint8_t*>(binary.data()), binary.size(), costly);
-    armor.Finish(costly);
-
     PipeSession cli({"descifrar"}, kPassphraseInEnvironment);
-    cli.Write(costly);
+    cli.Write(velvarin::test::ArmoredAgeAsking(21, kPassphrase));
     cli.CloseInput();
     const std::string line = "velvarin-cli: aviso: este texto pide 2 GiB de memoria y unos ";
     ASSERT_TRUE(cli.WaitForError(" segundos para comprobar la clave.\n")) << line;

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <cstdlib>
@@ -73,10 +74,15 @@ void ResetSignalsInChild() {
     return true;
 }();
 
-}  // namespace
+// This side's ends of a program's three standard streams.
+struct PipeEnds {
+    int input = -1;  // to write to
+    int output = -1, error = -1;  // to read from
+};
 
-ProcessResult RunProcess(const Invocation& invocation) {
-    Argv argv(invocation.program, invocation.args, invocation.environment);
+// Starts the program in a session of its own on three new pipes; `prepare`
+// runs in the child just before the program starts.
+pid_t StartOnPipes(Argv& argv, PipeEnds& ends, const std::function<void()>& prepare = {}) {
     int in[2], out[2], err[2];
     Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0, "pipe");
     const pid_t pid = fork();
@@ -87,21 +93,33 @@ ProcessResult RunProcess(const Invocation& invocation) {
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
-        for (const int fd : invocation.closed) close(fd);
-        if (invocation.umask) umask(*invocation.umask);
-        if (invocation.fileSizeLimit) {
-            const rlimit limit{*invocation.fileSizeLimit, *invocation.fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
+        if (prepare) prepare();
         execve(argv.argv[0], argv.argv.data(), argv.envp.data());
         _exit(127);
     }
     close(in[0]);
     close(out[1]);
     close(err[1]);
+    ends = {in[1], out[0], err[0]};
+    return pid;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const Invocation& invocation) {
+    Argv argv(invocation.program, invocation.args, invocation.environment);
+    PipeEnds ends;
+    const pid_t pid = StartOnPipes(argv, ends, [&invocation] {
+        for (const int fd : invocation.closed) close(fd);
+        if (invocation.umask) umask(*invocation.umask);
+        if (invocation.fileSizeLimit) {
+            const rlimit limit{*invocation.fileSizeLimit, *invocation.fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+    });
 
     std::size_t written = 0;
-    int inFd = in[1];
+    int inFd = ends.input;
     if (invocation.input.empty()) {
         close(inFd);
         inFd = -1;
@@ -110,7 +128,7 @@ ProcessResult RunProcess(const Invocation& invocation) {
     }
     ProcessResult result;
     std::string* sinks[] = {&result.out, &result.err};
-    int outFds[] = {out[0], err[0]};
+    int outFds[] = {ends.output, ends.error};
     while (outFds[0] >= 0 || outFds[1] >= 0 || inFd >= 0) {
         pollfd fds[3] = {{outFds[0], POLLIN, 0}, {outFds[1], POLLIN, 0}, {inFd, POLLOUT, 0}};
         const int ready = poll(fds, 3, invocation.hangTimeoutMs);
@@ -266,25 +284,11 @@ struct PipeSession::Streams {
 
 PipeSession::PipeSession(std::vector<std::string> args, Environment environment) : streams_(new Streams) {
     Argv argv(kCliPath, args, environment);
-    int in[2], out[2], err[2];
-    Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0, "pipe");
-    pid_ = fork();
-    Check(pid_ >= 0, "fork");
-    if (pid_ == 0) {
-        setsid();
-        ResetSignalsInChild();
-        dup2(in[0], STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        execve(argv.argv[0], argv.argv.data(), argv.envp.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    input_ = in[1];
-    streams_->threads[0] = std::thread(&Streams::Gather, streams_.get(), out[0], &Streams::out);
-    streams_->threads[1] = std::thread(&Streams::Gather, streams_.get(), err[0], &Streams::err);
+    PipeEnds ends;
+    pid_ = StartOnPipes(argv, ends);
+    input_ = ends.input;
+    streams_->threads[0] = std::thread(&Streams::Gather, streams_.get(), ends.output, &Streams::out);
+    streams_->threads[1] = std::thread(&Streams::Gather, streams_.get(), ends.error, &Streams::err);
 }
 
 PipeSession::~PipeSession() {

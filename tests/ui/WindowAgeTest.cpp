@@ -13,9 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "CostlyAgeText.h"
 #include "MangledArmor.h"
 #include "age/Age.h"
-#include "age/Armor.h"
 #include "ui/BoxText.h"
 #include "ui/TformMenuPrincipal.h"
 #include "WindowFixture.h"
@@ -221,18 +221,11 @@ private slots:
     }
 
     // A text that asks scrypt for 2 GiB: the window asks first, No the
-    // default. Its stanza was made to ask for work factor 21 after it was
-    // written at 9, so its passphrase no longer opens it.
+    // default (CostlyAgeText.h: its passphrase no longer opens it).
     void aCostlyTextIsOpenedOnlyIfTheUserSaysSo() {
         TformMenuPrincipal& w = *window_;
-        std::string binary = age::Encrypt("hola", "clave", age::Form::Binary, 9);
-        binary.replace(binary.find(" 9\n"), 3, " 21\n");
-        age::ArmorWriter armor;
-        std::string costly;
-        armor.Write(reinterpret_cast<const std::uint8_t*>(binary.data()), binary.size(), costly);
-        armor.Finish(costly);
         w.txtClave->setText(QStringLiteral("clave"));
-        w.mTextoCifrarDescifrar->setPlainText(QString::fromLatin1(costly));
+        w.mTextoCifrarDescifrar->setPlainText(QString::fromStdString(velvarin::test::ArmoredAgeAsking(21, "clave")));
         w.mTextoResultado->setPlainText(QStringLiteral("anterior"));
 
         // No: nothing is derived, and nothing changes.
