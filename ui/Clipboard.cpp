@@ -204,5 +204,4 @@ void ForgetSecretCopy() { SecretCopy::Instance().Forget(); }
 
 void SetSecretCopyLifetimeForTests(std::chrono::milliseconds lifetime) { g_lifetime = lifetime; }
 
-
 }  // namespace velvarin::ui

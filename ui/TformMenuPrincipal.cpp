@@ -50,6 +50,9 @@ QChar AcceleratorOf(const QString& caption) {
 // Velvarin's own, as it does a text no UTF-8 can carry (a lone surrogate).
 Format FormatOfBoxText(const QString& text) {
     if (!frontend::AgeBuiltIn()) return Format::Velvarin;
+    // Every age text holds a '-', Velvarin's Base64 none: a text of its own
+    // (or a plain text) is told without a copy.
+    if (!text.contains(u'-')) return Format::Velvarin;
     std::optional<std::string> utf8 = Utf8Of(text);
     if (!utf8) return Format::Velvarin;
     const SecretBytes bytes(std::move(*utf8));  // the box may hold a plain text

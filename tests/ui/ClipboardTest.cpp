@@ -2,7 +2,7 @@
 // plain text, a passphrase) goes from the clipboard when its time is up and
 // when the window closes, unless something else was copied since; an
 // encrypted text stays; the copy button counts down, and a screen reader is
-// told once. (Under a real X server: clipboard-x11.sh.)
+// told once. (Under a real X server: ClipboardX11Test.cpp.)
 #include <QClipboard>
 #include <QMimeData>
 #include <QPlainTextEdit>
