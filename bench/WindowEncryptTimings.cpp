@@ -2,7 +2,11 @@
 // "Cifrar" to the result painted, and how much of it is the text boxes' own
 // work. Not a test: it prints figures.
 //
-//   build/bench/velvarin_window_timings [MiB] [runs]
+//   build/bench/velvarin_window_timings [MiB] [runs] [boxes]
+//
+// With "boxes" it measures instead the result box alone beside a text box
+// (QPlainTextEdit) and a copy of the text into fresh memory, on the same
+// encrypted text: each shows it and paints it once.
 //
 // Runs on the platform Qt picks (QT_QPA_PLATFORM=offscreen, or a display).
 #include <QApplication>
@@ -10,13 +14,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "envelope/Envelope.h"
 #include "ui/BoxText.h"
+#include "ui/Appearance.h"
 #include "ui/Dialogs.h"
+#include "ui/ResultView.h"
 #include "ui/TformMenuPrincipal.h"
 
 using namespace velvarin;
@@ -58,17 +66,67 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Shows `text` in `box` and waits for its first paint.
+template <class Box>
+double ShowAndPaint(Box& box, const QString& text) {
+    QElapsedTimer t;
+    t.start();
+    PaintWatch watch(box.viewport());
+    box.setPlainText(text);
+    watch.Wait();
+    return Ms(t);
+}
+
+// The result box beside the text box it replaces, and beside a copy.
+int CompareBoxes(int mib, int runs) {
+    const QString shown =
+        BytesToBoxText(CifrarCadena(BoxTextToBytes(SampleText(static_cast<qsizetype>(mib) * 1024 * 1024)), "clave de prueba"));
+    QWidget window;
+    window.setFont(WindowFont());
+    window.resize(680, 200);
+    QPlainTextEdit textBox(&window);
+    textBox.setLineWrapMode(QPlainTextEdit::NoWrap);
+    textBox.setGeometry(8, 24, 649, 140);
+    ResultView resultBox(&window);
+    resultBox.setGeometry(8, 24, 649, 140);
+    window.show();
+    QApplication::processEvents();
+    std::vector<double> copy, text, result;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer t;
+        t.start();
+        {
+            QString fresh(shown.size(), Qt::Uninitialized);
+            std::copy(shown.cbegin(), shown.cend(), fresh.begin());
+            copy.push_back(Ms(t));
+        }
+        text.push_back(ShowAndPaint(textBox, shown));
+        textBox.clear();
+        result.push_back(ShowAndPaint(resultBox, shown));
+        resultBox.clear();
+        QApplication::processEvents();
+    }
+    std::printf("Show %d MiB encrypted (%lld characters, %s), median of %d runs:\n", mib,
+                static_cast<long long>(shown.size()), qPrintable(QGuiApplication::platformName()), runs);
+    std::printf("  copy into fresh memory      %8.1f ms\n", Median(copy));
+    std::printf("  text box (QPlainTextEdit)   %8.1f ms  setPlainText and first paint\n", Median(text));
+    std::printf("  result box (ResultView)     %8.1f ms  setPlainText and first paint\n", Median(result));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int mib = argc > 1 ? std::atoi(argv[1]) : 16;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+    if (argc > 3 && std::string_view(argv[3]) == "boxes") return CompareBoxes(mib, runs);
 
     QtDialogs dialogs;
     TformMenuPrincipal window(dialogs);
     window.show();
     QApplication::processEvents();
+    window.opAlgoritmoAES->setChecked(true);  // whatever format the user chose last
     window.txtClave->setText(QStringLiteral("clave de prueba"));
     window.mTextoCifrarDescifrar->setPlainText(SampleText(static_cast<qsizetype>(mib) * 1024 * 1024));
     QApplication::processEvents();

@@ -5,7 +5,9 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "cli/AgeText.h"
 #if VELVARIN_HAVE_AGE
@@ -13,6 +15,7 @@
 #endif
 #include "cli/Help.h"
 #include "cli/Input.h"
+#include "cli/KeyCommands.h"
 #include "cli/KeySource.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
@@ -52,8 +55,11 @@ int TransformText(const Options& options) {
     const Format format = FormatOf(options, input);
     // Editors put one before a text; it is no part of Velvarin's encrypted text.
     if (options.command == Command::Descifrar && format == Format::Velvarin) input.SkipUtf8ByteOrderMark();
+    SecretBytes typedKey = ObtainKey(options.command, options.keyPath);
+    const std::optional<Message> weakKey =
+        options.command == Command::Cifrar ? WeakKeyWarning(format, typedKey.View()) : std::nullopt;
     // Wiped by the transformation once the cipher has taken what it needs.
-    SecretBytes key = KeyBytesFor(format, options.mode, ObtainKey(options.command, options.keyPath));
+    SecretBytes key = KeyBytesFor(format, options.mode, std::move(typedKey));
     Notices notices;
     if (format == Format::Age) {
 #if VELVARIN_HAVE_AGE
@@ -63,6 +69,8 @@ int TransformText(const Options& options) {
         TransformVelvarin(options, input, *output, key, notices);
     }
     output->Commit();
+
+    if (weakKey) Warn(*weakKey);  // it encrypts all the same: scripts keep working
 
     if (notices.armorRepaired) {
         Hint("los saltos de línea del texto cifrado se habían cambiado por el camino, como hacen el correo y los "
@@ -99,6 +107,14 @@ int Run(int argc, char* argv[]) {
                 WriteAll(STDOUT_FILENO, VersionLine() + "\n", "No se puede escribir en la salida estándar");
                 return kExitSuccess;
             case Options::Action::Transform:
+                if (options.command == Command::Generar) {
+                    PrintNewPassphrase(options.format);
+                    return kExitSuccess;
+                }
+                if (options.command == Command::Evaluar) {
+                    PrintKeyStrength(options.keyPath);
+                    return kExitSuccess;
+                }
                 return TransformText(options);
         }
         return kExitSuccess;

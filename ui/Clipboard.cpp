@@ -81,14 +81,17 @@ bool LooksLikeVelvarinsText(QStringView text) {
 // How long a secret copy stays: kSecretCopySeconds, but for tests.
 std::chrono::milliseconds g_lifetime = std::chrono::seconds(kSecretCopySeconds);
 
-// The secret copy on the clipboard, while there is one: it clears it when
-// its time is up, and shows the countdown on the button that made it.
+// The secret copy on the clipboard, or in the primary selection, while
+// there is one: it clears it when its time is up, and shows the countdown
+// on the button that made it.
 class SecretCopy final : public QObject {
 public:
-    // One for the application, made when first needed, gone with it.
-    static SecretCopy& Instance() {
-        static QPointer<SecretCopy> instance;
-        if (!instance) instance = new SecretCopy(QCoreApplication::instance());
+    // One for each of the two, made when first needed, gone with the
+    // application.
+    static SecretCopy& Instance(QClipboard::Mode mode) {
+        static QPointer<SecretCopy> instances[2];
+        QPointer<SecretCopy>& instance = instances[mode == QClipboard::Selection ? 1 : 0];
+        if (!instance) instance = new SecretCopy(mode, QCoreApplication::instance());
         return *instance;
     }
 
@@ -113,38 +116,40 @@ public:
         ShowCountdown();
     }
 
-    // Clears the copy where the clipboard still holds it, and ends.
+    // Clears the copy where it is still held, and ends.
     void Forget() {
-        if (StillOnClipboard()) {
+        if (StillHeld()) {
             QClipboard* clipboard = QGuiApplication::clipboard();
-            if (clipboard->supportsSelection() && clipboard->ownsSelection() &&
+            // A box's text selected whole, the same text as the copy.
+            if (mode_ == QClipboard::Clipboard && clipboard->supportsSelection() && clipboard->ownsSelection() &&
                 clipboard->text(QClipboard::Selection) == data_->text()) {
                 clipboard->clear(QClipboard::Selection);
             }
-            clipboard->clear(QClipboard::Clipboard);
+            clipboard->clear(mode_);
         }
         End();
     }
 
 private:
-    explicit SecretCopy(QObject* parent) : QObject(parent) {
+    SecretCopy(QClipboard::Mode mode, QObject* parent) : QObject(parent), mode_(mode) {
         expiry_.setSingleShot(true);
         connect(&expiry_, &QTimer::timeout, this, &SecretCopy::Forget);
         tick_.setInterval(1000);
         connect(&tick_, &QTimer::timeout, this, &SecretCopy::ShowCountdown);
         // Another copy, Velvarin's own or another program's, took its place:
         // nothing is left to clear.
-        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-            if (expiry_.isActive() && !StillOnClipboard()) End();
-        });
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        connect(clipboard, mode == QClipboard::Selection ? &QClipboard::selectionChanged : &QClipboard::dataChanged,
+                this, [this] {
+                    if (expiry_.isActive() && !StillHeld()) End();
+                });
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &SecretCopy::Forget);
     }
 
     // Qt hands back the data it was given only while this program owns the
-    // clipboard; once another copy replaces it, the data is gone.
-    bool StillOnClipboard() const {
-        return data_ && QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard) == data_;
-    }
+    // clipboard (or the selection); once another copy replaces it, the data
+    // is gone.
+    bool StillHeld() const { return data_ && QGuiApplication::clipboard()->mimeData(mode_) == data_; }
 
     int SecondsLeft() const { return static_cast<int>(std::ceil(deadline_.remainingTime() / 1000.0)); }
 
@@ -166,6 +171,7 @@ private:
         button_ = nullptr;
     }
 
+    const QClipboard::Mode mode_;
     QPointer<QMimeData> data_;
     QPointer<QAbstractButton> button_;
     QString tooltip_, description_;  // the button's own, given back at the end
@@ -173,12 +179,12 @@ private:
     QDeadlineTimer deadline_;
 };
 
-void Copy(const QString& text, bool secret, QAbstractButton* button) {
+void Copy(const QString& text, bool secret, QClipboard::Mode mode, QAbstractButton* button) {
     auto* data = new QMimeData;
     data->setText(text);
     if (secret) MarkSecret(*data);
-    QGuiApplication::clipboard()->setMimeData(data);
-    if (secret) SecretCopy::Instance().Start(data, button);
+    QGuiApplication::clipboard()->setMimeData(data, mode);
+    if (secret) SecretCopy::Instance(mode).Start(data, button);
 }
 
 }  // namespace
@@ -196,11 +202,17 @@ void MarkSecret(QMimeData& data, Desktop desktop) {
     }
 }
 
-void CopyBoxText(const QString& text, QAbstractButton* button) { Copy(text, !LooksEncrypted(text), button); }
+void CopyBoxText(const QString& text, QAbstractButton* button) {
+    Copy(text, !LooksEncrypted(text), QClipboard::Clipboard, button);
+}
 
-void CopySecretText(const QString& text, QAbstractButton* button) { Copy(text, true, button); }
+void CopySecretText(const QString& text, QClipboard::Mode mode, QAbstractButton* button) {
+    Copy(text, true, mode, button);
+}
 
-void ForgetSecretCopy() { SecretCopy::Instance().Forget(); }
+void ForgetSecretCopy() {
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) SecretCopy::Instance(mode).Forget();
+}
 
 void SetSecretCopyLifetimeForTests(std::chrono::milliseconds lifetime) { g_lifetime = lifetime; }
 

@@ -2,21 +2,23 @@
 // passphrase.
 //
 // A secret copy (a plain text: whatever does not look encrypted; or a
-// passphrase) is marked for what it is, so that clipboard managers and
-// Windows' clipboard history and cloud sync leave it out; and it forgets
-// itself: it is cleared from the clipboard kSecretCopySeconds after it was
-// made, and when the window closes, but only while the clipboard still holds
-// that very copy (the data Velvarin put there, which Qt hands back only
-// while Velvarin owns the clipboard): a text copied since by anyone else is
-// left alone. Where Velvarin also holds the same text as the X11 primary
-// selection (a box's text selected whole), that goes too. An encrypted text
-// is never cleared.
+// passphrase, to the clipboard or to the primary selection) is marked for
+// what it is, so that clipboard managers and Windows' clipboard history and
+// cloud sync leave it out; and it forgets itself: it is cleared
+// kSecretCopySeconds after it was made, and when the window closes, but
+// only while the clipboard (or the selection) still holds that very copy
+// (the data Velvarin put there, which Qt hands back only while Velvarin
+// owns it): a text copied since by anyone else is left alone. Where
+// Velvarin also holds the same text as the X11 primary selection (a box's
+// text selected whole), that goes with the clipboard's copy. An encrypted
+// text is never cleared.
 //
 // While a secret copy waits to be cleared, the copy button that made it
 // says so: its tooltip counts the seconds down, and its accessible
 // description tells a screen reader, once, that the copy will be cleared.
 #pragma once
 
+#include <QClipboard>
 #include <QString>
 #include <QStringView>
 #include <chrono>
@@ -61,11 +63,14 @@ void MarkSecret(QMimeData& data, Desktop desktop = kThisDesktop);
 // unless it looks encrypted. `button`, the copy button, shows the countdown.
 void CopyBoxText(const QString& text, QAbstractButton* button = nullptr);
 
-// Replaces the clipboard's contents with `text` as a secret copy: for a
-// generated passphrase.
-void CopySecretText(const QString& text, QAbstractButton* button = nullptr);
+// Replaces the clipboard's contents (or, with QClipboard::Selection, the
+// primary selection's) with `text` as a secret copy: for a generated
+// passphrase.
+void CopySecretText(const QString& text, QClipboard::Mode mode = QClipboard::Clipboard,
+                    QAbstractButton* button = nullptr);
 
-// Clears at once a secret copy still on the clipboard: the window closes.
+// Clears at once a secret copy still on the clipboard or in the primary
+// selection: the window closes.
 void ForgetSecretCopy();
 
 // For tests only: how long a secret copy stays (not a setting of the

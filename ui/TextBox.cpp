@@ -8,9 +8,7 @@
 
 namespace velvarin::ui {
 
-namespace {
-
-QStringList LocalFiles(const QMimeData* data) {
+QStringList DraggedFiles(const QMimeData* data) {
     QStringList paths;
     if (!data || !data->hasUrls()) return paths;
     for (const QUrl& url : data->urls()) {
@@ -18,8 +16,6 @@ QStringList LocalFiles(const QMimeData* data) {
     }
     return paths;
 }
-
-}  // namespace
 
 TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent), openFile_(new QAction(QStringLiteral("Abrir archivo…"), this)) {
     openFile_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -39,17 +35,17 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event) {
 // A drag of files is taken whole; any other (text, from this box or another
 // program) is the editor's as before.
 void TextBox::dragEnterEvent(QDragEnterEvent* event) {
-    if (LocalFiles(event->mimeData()).isEmpty()) return QPlainTextEdit::dragEnterEvent(event);
+    if (DraggedFiles(event->mimeData()).isEmpty()) return QPlainTextEdit::dragEnterEvent(event);
     event->acceptProposedAction();
 }
 
 void TextBox::dragMoveEvent(QDragMoveEvent* event) {
-    if (LocalFiles(event->mimeData()).isEmpty()) return QPlainTextEdit::dragMoveEvent(event);
+    if (DraggedFiles(event->mimeData()).isEmpty()) return QPlainTextEdit::dragMoveEvent(event);
     event->acceptProposedAction();
 }
 
 void TextBox::dropEvent(QDropEvent* event) {
-    const QStringList paths = LocalFiles(event->mimeData());
+    const QStringList paths = DraggedFiles(event->mimeData());
     if (paths.isEmpty()) return QPlainTextEdit::dropEvent(event);
     event->acceptProposedAction();
     emit filesDropped(paths);

@@ -6,8 +6,12 @@
 #include <QPlainTextEdit>
 
 class QAction;
+class QMimeData;
 
 namespace velvarin::ui {
+
+// The local files a drag carries, in the order given; none for a drag of text.
+QStringList DraggedFiles(const QMimeData* data);
 
 class TextBox final : public QPlainTextEdit {
     Q_OBJECT

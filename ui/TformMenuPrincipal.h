@@ -1,6 +1,8 @@
-// The main window: the algorithm it uses, the key field, the input box with
-// copy, save, encrypt and decrypt, the result box with copy, save and close,
-// and the maker's web link along the bottom edge.
+// The main window: the algorithm it uses, the key field with its strength
+// meter, the input box with copy, save, encrypt and decrypt, the result box
+// with copy, save and close, and the maker's web link along the bottom edge.
+// The key field's "Generar contraseña…" (Ctrl+G) opens the passphrase
+// dialog; the algorithm last chosen is remembered between runs.
 //
 // The controls are public members under their layout names, built in
 // TformMenuPrincipalLayout.cpp. The window wires them to what does the work:
@@ -17,8 +19,12 @@
 namespace velvarin {
 class SecretBytes;
 }
+namespace velvarin::keys {
+enum class Format;
+}
 namespace velvarin::frontend {
 enum class Direction;
+using keys::Format;
 }
 
 class QGroupBox;
@@ -35,6 +41,7 @@ class BoxFiles;
 class Dialogs;
 class Prompter;
 class SaveDialog;
+class StrengthMeter;
 class Worker;
 
 class TformMenuPrincipal final : public QWidget {
@@ -62,6 +69,7 @@ public:
     QPushButton* bCifrar;
     QPushButton* bDescrifrar;
     QLabel* Label3;
+    StrengthMeter* medFuerzaClave;  // under the key field, while it holds a key
     QProgressBar* pbOcupado;  // shown while an age operation runs
     SaveDialog* dlGuardar;
 
@@ -93,6 +101,9 @@ private:
     void BuildLayout();
     void DescribeForScreenReaders();
     void ConnectHandlers();
+    frontend::Format ChosenFormat() const;
+    void ShowKeyStrength();
+    void GenerarContrasena();
     void RunOperation(frontend::Direction direction);
     void RunLegacyOperation(frontend::Direction direction, const QString& text);
     void DecryptLegacy(std::string_view text, const SecretBytes& key);

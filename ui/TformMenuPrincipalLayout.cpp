@@ -15,8 +15,10 @@
 #include "frontend/Format.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Appearance.h"
+#include "ui/KeyField.h"
 #include "ui/LinkLabel.h"
 #include "ui/SaveDialog.h"
+#include "ui/StrengthMeter.h"
 #include "ui/TextBox.h"
 #include "ui/TformMenuPrincipal.h"
 
@@ -138,7 +140,7 @@ void TformMenuPrincipal::BuildLayout() {
     SetTextColour(Label3, kNoteColour);
     group2->PlaceAutoSized(Label3, {368, 32});
 
-    txtClave = new QLineEdit(GroupBox2);
+    txtClave = new KeyField(GroupBox2);
     txtClave->setObjectName(QStringLiteral("txtClave"));
     txtClave->setMaxLength(kLegacyKeyLength);
     txtClave->setEchoMode(QLineEdit::Password);
@@ -146,6 +148,12 @@ void TformMenuPrincipal::BuildLayout() {
     keyStyle->setParent(txtClave);
     txtClave->setStyle(keyStyle);
     group2->Place(txtClave, {39, 29, 322, 21}, kLeftTop);
+    // In the row between the key field and the input box's label, starting
+    // under the key field; shown while the field holds a key.
+    medFuerzaClave = new StrengthMeter(GroupBox2);
+    medFuerzaClave->setObjectName(QStringLiteral("medFuerzaClave"));
+    medFuerzaClave->hide();
+    group2->Place(medFuerzaClave, {39, 50, 618, 14}, kLeftTopRight);
 
     mTextoCifrarDescifrar = MakeTextBox(GroupBox2, "mTextoCifrarDescifrar");
     group2->Place(mTextoCifrarDescifrar, {8, 80, 649, 132}, kAll);

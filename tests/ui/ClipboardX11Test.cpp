@@ -1,9 +1,10 @@
 // The clipboard that forgets, under a real X server: another program
 // (xclip) reads Velvarin's secret copy until its time is up, and then finds
 // nothing, in the clipboard and in the primary selection that Velvarin held
-// with the same text; a text another program copied since is still there
-// after that time; closing the window clears a secret copy at once; an
-// encrypted text stays. Run by with-xvfb.sh on the xcb platform.
+// with the same text or as a secret copy of its own; a text another program
+// copied since is still there after that time; closing the window clears a
+// secret copy at once; an encrypted text stays. Run by with-xvfb.sh on the
+// xcb platform.
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -91,6 +92,15 @@ private slots:
         CopyInput(kSecret);
         QTest::qWait(kPastItsTimeMs);
         QCOMPARE(ReadByXclip(QStringLiteral("clipboard")), QString());
+        QCOMPARE(ReadByXclip(QStringLiteral("primary")), QString());
+    }
+
+    // A passphrase selected in its dialog is offered as the primary
+    // selection, marked secret: it goes the same way.
+    void aSecretPrimarySelectionIsGoneAfterItsTime() {
+        CopySecretText(kSecret, QClipboard::Selection);
+        QCOMPARE(ReadByXclip(QStringLiteral("primary")), kSecret);
+        QTest::qWait(kPastItsTimeMs);
         QCOMPARE(ReadByXclip(QStringLiteral("primary")), QString());
     }
 
