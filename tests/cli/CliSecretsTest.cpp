@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "BuildFlavour.h"
 #include "CliProcess.h"
 #include "EncryptedTextParts.h"
 #include "Placeholders.h"
@@ -143,6 +144,9 @@ TEST(CliSecrets, ProcessIsNotDumpable) {
 // held back halfway.
 TEST(CliSecrets, ThePassphraseIsGoneWhileALongAgeTextStreams) {
     if (geteuid() != 0) GTEST_SKIP() << "reading the memory of a process that is not dumpable takes root";
+    if (velvarin::test::kBuiltWithAddressSanitizer) {
+        GTEST_SKIP() << "the sanitizer's runtime keeps a copy of the environment of its own, out of the program's reach";
+    }
     const std::string passphrase = "Wq9-frase-de-paso-distintiva-4Zr";
     const std::string plain = velvarin::test::RandomString(4 << 20, 3);
     const std::string text = age::Encrypt(plain, passphrase, age::Form::Armored, 1);
