@@ -3,6 +3,7 @@
 // still name one it cannot open.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace velvarin::age {
@@ -24,5 +25,21 @@ TextKind KindOfText(std::string_view start);
 // (ArmorRepair.h) take over. A text without that pair stays the legacy
 // format's.
 bool HoldsArmor(std::string_view text);
+
+// HoldsArmor over a text read a piece at a time: for a file too long to
+// hold. A text of the legacy format has no '-', which both lines begin
+// with, so its pieces are passed over at the speed of memchr.
+class ArmorWatch {
+public:
+    void See(std::string_view piece);
+    bool Holds() const { return holds_; }
+
+private:
+    void Carry(std::string_view text);
+
+    bool begun_ = false;  // the begin line was seen; only what follows it counts now
+    bool holds_ = false;
+    std::string carry_;   // the end of the text so far, where a line may have begun
+};
 
 }  // namespace velvarin::age

@@ -22,6 +22,7 @@
 #include "cli/Output.h"
 #include "cli/StandardStreams.h"
 #include "cli/SystemError.h"
+#include "cli/TextFormat.h"
 #include "cli/Transform.h"
 #include "error/Error.h"
 #include "frontend/Format.h"
@@ -35,12 +36,12 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitForced = 3;
 
-// The format to use: cifrar's option, or what descifrar sees at the start
-// of the text. An age text is refused, named for what it is, where the build
-// has no age format, rather than taken for a damaged text of Velvarin's own.
+// The format to use: cifrar's option, or what descifrar sees in the text.
+// An age text is refused, named for what it is, where the build has no age
+// format, rather than taken for a damaged text of Velvarin's own.
 Format FormatOf(const Options& options, Input& input) {
     if (options.command == Command::Cifrar) return options.format;
-    const Format format = frontend::FormatOfText(input.Peek(frontend::kFormatLookAhead));
+    const Format format = FormatToDecrypt(input);
     if (format == Format::Age && !frontend::AgeBuiltIn()) throw AgeTextUnreadable();
     return format;
 }
@@ -57,11 +58,12 @@ int TransformText(const Options& options) {
     SecretBytes typedKey = ObtainKey(options.command, options.keyPath);
     const std::optional<Message> weakKey =
         options.command == Command::Cifrar ? WeakKeyWarning(format, typedKey.View()) : std::nullopt;
-    const SecretBytes key = KeyBytesFor(format, options.mode, std::move(typedKey));
+    // Wiped by the transformation once the cipher has taken what it needs.
+    SecretBytes key = KeyBytesFor(format, options.mode, std::move(typedKey));
     Notices notices;
     if (format == Format::Age) {
 #if VELVARIN_HAVE_AGE
-        TransformAge(options.command, options.mode, input, *output, key);
+        TransformAge(options.command, options.mode, input, *output, key, notices);
 #endif
     } else {
         TransformVelvarin(options, input, *output, key, notices);
@@ -70,6 +72,10 @@ int TransformText(const Options& options) {
 
     if (weakKey) Warn(*weakKey);  // it encrypts all the same: scripts keep working
 
+    if (notices.armorRepaired) {
+        Hint("los saltos de línea del texto cifrado se habían cambiado por el camino, como hacen el correo y los "
+             "chats: se han rehecho, y el texto se ha descifrado y comprobado");
+    }
     if (notices.lineEndsUnkept) {
         Warn({"el texto descifrado tiene LF sueltos o CR ante un CR LF, finales de línea que el modo de texto no "
               "conserva: cifrado de nuevo, no daría los mismos bytes",

@@ -44,7 +44,13 @@ Input::~Input() {
 }
 
 void Input::SkipUtf8ByteOrderMark() {
-    if (Peek(3) != "\xEF\xBB\xBF") return;
+    if (held_) {  // held to tell its format: reading again starts after it
+        if (wholeStart_ != 0 || !whole_.View().starts_with(kUtf8ByteOrderMark)) return;
+        wholeStart_ = wholeGiven_ = kUtf8ByteOrderMark.size();
+        size_ -= kUtf8ByteOrderMark.size();
+        return;
+    }
+    if (Peek(3) != kUtf8ByteOrderMark) return;
     aheadGiven_ = 3;
     if (regular_) {  // reading again starts after it
         start_ += 3;
@@ -53,6 +59,7 @@ void Input::SkipUtf8ByteOrderMark() {
 }
 
 void Input::HoldWhole() {
+    if (held_) return;
     struct stat info {};
     if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         whole_.Reserve(static_cast<std::size_t>(info.st_size));  // one allocation for a whole file
@@ -95,7 +102,7 @@ std::size_t Input::ReadFile(char* buffer, std::size_t count) {
 
 void Input::Rewind() {
     if (held_) {
-        wholeGiven_ = 0;
+        wholeGiven_ = wholeStart_;
         return;
     }
     if (lseek(fd_, start_, SEEK_SET) != start_) ThrowSystemError("No se puede leer " + Describe(), errno);

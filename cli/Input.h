@@ -13,6 +13,8 @@
 
 namespace velvarin::cli {
 
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 class Input {
 public:
     // Opens the file at once, so that a missing file is reported before the
@@ -24,7 +26,7 @@ public:
     Input& operator=(const Input&) = delete;
 
     // Leaves out a UTF-8 byte-order mark at the start of the text, if there
-    // is one. Call it before reading.
+    // is one. Call it before reading, or once the text is held whole.
     void SkipUtf8ByteOrderMark();
 
     // Whether the text is a regular file (given by name or as standard
@@ -35,7 +37,7 @@ public:
     // Reads the rest of the text into memory, so that it can be read again
     // from the start as a regular file can: for a pipe, or for a file that
     // is also the output. The memory is wiped (the text may be plain text),
-    // the old storage whenever the text outgrows it.
+    // the old storage whenever the text outgrows it. Once held, it stays so.
     void HoldWhole();
     bool IsHeldWhole() const { return held_; }
     // Its size from where reading began, for a regular file or a text held
@@ -65,6 +67,7 @@ private:
     std::size_t aheadGiven_ = 0;
     bool held_ = false;          // HoldWhole read the text into `whole_`
     SecretBytes whole_;
+    std::size_t wholeStart_ = 0;  // past a byte-order mark skipped
     std::size_t wholeGiven_ = 0;
 };
 

@@ -76,7 +76,7 @@ SecretBytes ObtainKey(Command command, const std::optional<std::string>& keyPath
     SecretBytes key;
     if (keyPath) {
         key = ReadKeyFile(*keyPath);
-    } else if (std::optional<SecretBytes> value = EnvironmentValue(kKeyVariable)) {
+    } else if (std::optional<SecretBytes> value = TakeEnvironmentValue(kKeyVariable)) {
         key = std::move(*value);
     } else {
         key = AskOnTerminal(command);

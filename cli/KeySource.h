@@ -14,7 +14,8 @@ namespace velvarin::cli {
 inline constexpr const char* kKeyVariable = "VELVARIN_CLAVE";
 
 // The key's bytes as given, not yet converted: the first line of `keyPath`
-// without its LF or CR LF; else the environment variable; else asked on the
+// without its LF or CR LF; else the environment variable, which is then
+// written over and unset in this process's environment; else asked on the
 // terminal (twice when encrypting, and both must agree; once otherwise).
 // Refuses an empty key.
 SecretBytes ObtainKey(Command command, const std::optional<std::string>& keyPath);

@@ -46,7 +46,7 @@ std::string Line(std::string_view prefix, const std::string& text) {
 }
 
 void WriteLines(std::string_view prefix, const Message& message) {
-    std::string lines = Line(prefix, message.text);
+    std::string lines = message.text.empty() ? std::string() : Line(prefix, message.text);
     if (!message.hint.empty()) lines += Line("pista: ", message.hint);
     try {
         WriteAll(STDERR_FILENO, lines, "");
@@ -112,5 +112,7 @@ Message DescribeShortText(std::size_t bytes) {
 void ReportFailure(const Message& message) { WriteLines("", message); }
 
 void Warn(const Message& message) { WriteLines("aviso: ", message); }
+
+void Hint(const std::string& hint) { WriteLines("", {"", hint}); }
 
 }  // namespace velvarin::cli

@@ -33,4 +33,7 @@ void ReportFailure(const Message& message);
 // "velvarin-cli: aviso: …", and its hint.
 void Warn(const Message& message);
 
+// A hint alone, of a command that did its work: "velvarin-cli: pista: …".
+void Hint(const std::string& hint);
+
 }  // namespace velvarin::cli

@@ -13,6 +13,7 @@
 #include "codec/Base64Fault.h"
 #include "envelope/Envelope.h"
 #include "error/Error.h"
+#include "frontend/QuoteMarks.h"
 
 namespace velvarin::cli {
 
@@ -41,11 +42,16 @@ std::size_t TextCut(const char* p, std::size_t n) {
 std::size_t NoCut(const char*, std::size_t n) { return n; }
 
 // A text read a piece at a time; a piece ends where `cut` allows, and what is
-// cut off starts the next piece.
+// cut off starts the next piece. An encrypted text comes without the quote
+// marks before its lines (blanked as they are read, the pieces cut anywhere).
 class Pieces {
 public:
-    Pieces(Input& input, std::size_t (*cut)(const char*, std::size_t))
-        : input_(input), cut_(cut), buffer_(kFilePieceBytes + 16) {}  // room for a cut-off UTF-8 sequence and CR
+    enum class Text { Plain, Encrypted };
+
+    Pieces(Input& input, std::size_t (*cut)(const char*, std::size_t), Text text = Text::Plain)
+        : input_(input), cut_(cut), buffer_(kFilePieceBytes + 16) {  // room for a cut-off UTF-8 sequence and CR
+        if (text == Text::Encrypted) quoteMarks_.emplace();
+    }
 
     // The next piece; empty at the end of the text.
     std::string_view Next() {
@@ -53,6 +59,7 @@ public:
         std::size_t size = carried_;
         for (;;) {
             const std::size_t n = input_.Read(buffer_.Data() + size, kFilePieceBytes);
+            if (quoteMarks_) quoteMarks_->Blank(buffer_.Data() + size, n);
             size += n;
             taken_ = n == 0 ? size : cut_(buffer_.Data(), size);  // the end: no more to cut for
             if (taken_ > 0 || n == 0) break;
@@ -66,6 +73,7 @@ private:
     std::size_t (*cut_)(const char*, std::size_t);
     SecretBytes buffer_;  // plain text when encrypting
     std::size_t taken_ = 0, carried_ = 0;
+    std::optional<frontend::QuoteMarks> quoteMarks_;
 };
 
 // Utf8ToWindows1252 over one piece of a text, its errors placed in the whole.
@@ -87,7 +95,7 @@ private:
     std::uint64_t bytes_ = 0, characters_ = 0;
 };
 
-void EncryptText(Mode mode, Input& input, Output& output, std::string_view key) {
+void EncryptText(Mode mode, Input& input, Output& output, const TextKey& key) {
     const bool text = mode == Mode::Text;
     std::uint64_t length = input.Size();
     // In text mode the length header needs the converted length, so a first
@@ -178,22 +186,21 @@ private:
 [[noreturn]] void ThrowNotBase64(Input& input) {
     input.Rewind();
     Base64FaultFinder finder;
-    Pieces pieces(input, NoCut);
+    Pieces pieces(input, NoCut, Pieces::Text::Encrypted);
     for (std::string_view piece; !finder.Found() && !(piece = pieces.Next()).empty();) finder.Feed(piece);
     const std::optional<Base64Fault> fault = finder.Finish();
     if (!fault) throw Error("El texto cifrado no es Base64");  // the file changed since it was refused
     Throw(DescribeBase64Fault(*fault));
 }
 
-void DecryptText(const Options& options, Input& input, Output& output, std::string_view key, Notices& notices) {
+void DecryptText(const Options& options, Input& input, Output& output, const TextKey& textKey, Notices& notices) {
     const std::uint64_t mostBytes = Base64DecodedSizeBound(input.Size());
-    const TextKey textKey(key);
     SecretBytes plain(kFilePieceBytes);
     if (!output.DiscardsOnFailure()) {
         // A first pass finds any fault before the output sees a byte; with
         // --forzar, any that leaves nothing to decipher.
         TextDecryptor checker(textKey, mostBytes, TextDecryptor::Mode::Check);
-        Pieces pieces(input, NoCut);
+        Pieces pieces(input, NoCut, Pieces::Text::Encrypted);
         for (std::string_view piece; !(piece = pieces.Next()).empty();) {
             checker.Feed(piece);
             while (checker.Next(plain.Bytes(), plain.Size()) != 0) {
@@ -209,7 +216,7 @@ void DecryptText(const Options& options, Input& input, Output& output, std::stri
 
     TextDecryptor decryptor(textKey, mostBytes, options.force ? TextDecryptor::Mode::Recover : TextDecryptor::Mode::Decrypt);
     PlainWriter writer(options.mode, output);
-    Pieces pieces(input, NoCut);
+    Pieces pieces(input, NoCut, Pieces::Text::Encrypted);
     for (std::string_view piece; !(piece = pieces.Next()).empty();) {
         decryptor.Feed(piece);
         while (const std::size_t n = decryptor.Next(plain.Bytes(), plain.Size())) writer.Write(plain.Data(), n);
@@ -223,15 +230,17 @@ void DecryptText(const Options& options, Input& input, Output& output, std::stri
 
 }  // namespace
 
-void TransformVelvarin(const Options& options, Input& input, Output& output, const SecretBytes& key,
-                       Notices& notices) {
+void TransformVelvarin(const Options& options, Input& input, Output& output, SecretBytes& key, Notices& notices) {
     if (!input.IsRegularFile() || SameFile(input.Descriptor(), output.Descriptor())) input.HoldWhole();
+    // The cipher's schedule is all the rest needs of the key.
+    const TextKey textKey(key.View());
+    key.Clear();
     if (options.command == Command::Cifrar) {
-        EncryptText(options.mode, input, output, key.View());
+        EncryptText(options.mode, input, output, textKey);
         return;
     }
     try {
-        DecryptText(options, input, output, key.View(), notices);
+        DecryptText(options, input, output, textKey, notices);
     } catch (const ENotBase64&) {
         ThrowNotBase64(input);
     } catch (const ETooShortForHeader& e) {

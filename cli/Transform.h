@@ -22,6 +22,9 @@ struct Notices {
     // as they were (a lone LF, or a CR before a CR LF): encrypting the
     // result again would not give the same bytes.
     bool lineEndsUnkept = false;
+    // age: the text's armor was laid out again before it decrypted (its
+    // lines were changed on the way, as mail and chat do).
+    bool armorRepaired = false;
 };
 
 // How much of a text is read at a time.
@@ -32,8 +35,11 @@ inline constexpr std::size_t kFilePieceBytes = std::size_t{1} << 20;
 // fixed buffers, for a file and a pipe alike. In text mode the plain text is
 // converted between UTF-8 and Windows-1252 (LF and CR LF line ends) and a
 // character Windows-1252 cannot hold is an error; the encrypted text is the
-// same in both modes. A text that is not Base64 fails with the place of its
-// first fault. The plain text is wiped from every buffer it passes through.
+// same in both modes. A text to decrypt is read without the quote marks a
+// mail client put before its lines (frontend/QuoteMarks.h). A text that is
+// not Base64 fails with the place of its first fault. The plain text is
+// wiped from every buffer it passes through, and `key` as soon as the
+// cipher's schedule is made from it.
 //
 // Some texts are read twice: to encrypt in text mode (the length header
 // needs the converted length first), to decrypt into an output that cannot
@@ -42,6 +48,6 @@ inline constexpr std::size_t kFilePieceBytes = std::size_t{1} << 20;
 // Base64. So a text that cannot be read again, from a pipe or the file that
 // is also the output, is held whole in memory first, as it is to encrypt
 // from a pipe, whose length the header needs before the first block.
-void TransformVelvarin(const Options& options, Input& input, Output& output, const SecretBytes& key, Notices& notices);
+void TransformVelvarin(const Options& options, Input& input, Output& output, SecretBytes& key, Notices& notices);
 
 }  // namespace velvarin::cli

@@ -25,4 +25,12 @@ inline constexpr std::size_t kFormatLookAhead = 2048;
 // without the age format too, so that it can be named for what it is.
 Format FormatOfText(std::string_view start);
 
+// The format of a whole text to decrypt: age where its start says so, and
+// also where an armor's begin and end lines stand anywhere in it (after a
+// BOM, inside a mail, quoted), which Velvarin's Base64 never holds; then it
+// is read as age, strictly and then repaired (AgeTexts.h), rather than
+// taken for a damaged text of Velvarin's own. What reads a text in pieces
+// asks FormatOfText first and watches the rest with age::ArmorWatch.
+Format FormatOfWholeText(std::string_view text);
+
 }  // namespace velvarin::frontend

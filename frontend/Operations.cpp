@@ -1,6 +1,8 @@
 #include "frontend/Operations.h"
 
 #include "envelope/Envelope.h"
+#include "frontend/AgeTexts.h"
+#include "frontend/QuoteMarks.h"
 #if VELVARIN_HAVE_AGE
 #include "age/Age.h"
 #else
@@ -14,7 +16,13 @@ namespace {
 #if VELVARIN_HAVE_AGE
 std::string EncryptAge(std::string_view plain, std::string_view passphrase) { return age::Encrypt(plain, passphrase); }
 void DecryptAge(std::string_view text, std::string_view passphrase, std::string& plain) {
-    age::Decrypt(text, passphrase, plain);
+    try {
+        age::Decrypt(text, passphrase, plain);
+    } catch (const age::EArmor&) {
+        const std::optional<std::string> repaired = RepairedAfterArmorFailure(text);
+        if (!repaired) throw;
+        age::Decrypt(*repaired, passphrase, plain);
+    }
 }
 #else
 // Never reached: a build without age offers no age operation.
@@ -35,13 +43,15 @@ std::string Encrypt(Format format, std::string_view plain, const SecretBytes& ke
 void Decrypt(Format format, std::string_view text, const SecretBytes& key, std::string& plain) {
     if (format == Format::Age) {
         DecryptAge(text, key.View(), plain);
-    } else {
-        DescifrarCadena(text, key.View(), plain);
+        return;
     }
+    const std::optional<std::string> unquoted = WithoutQuoteMarks(text);
+    DescifrarCadena(unquoted ? *unquoted : text, key.View(), plain);
 }
 
 std::optional<TextFault> Recover(std::string_view text, const SecretBytes& key, std::string& plain) {
-    return RecoverPlainText(text, key.View(), plain);
+    const std::optional<std::string> unquoted = WithoutQuoteMarks(text);
+    return RecoverPlainText(unquoted ? *unquoted : text, key.View(), plain);
 }
 
 }  // namespace velvarin::frontend

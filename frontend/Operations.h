@@ -19,7 +19,9 @@ namespace velvarin::frontend {
 std::string Encrypt(Format format, std::string_view plain, const SecretBytes& key);
 
 // The plain text of an encrypted text, into `plain`: wiped and left empty on
-// failure, and the caller's to wipe after use. Checked first, on the fast
+// failure, and the caller's to wipe after use. A text as mail leaves it is
+// read too: Velvarin's own without its quote marks (QuoteMarks.h), age
+// strictly and, where its armor fails, repaired (AgeTexts.h). Checked first, on the fast
 // path: a text of Velvarin's format that fails its check after deciphering
 // throws ETextCheckFailed (ErrorKind::FailedCheck), and what deciphered is
 // given only by Recover, once the user has asked for it.

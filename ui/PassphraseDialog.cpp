@@ -111,7 +111,8 @@ PassphraseDialog::PassphraseDialog(frontend::Format format, QWidget* parent) : Q
     bUsar = MakeButton(QStringLiteral("&Usar"), QStringLiteral("Pone la contraseña como clave y cierra"), this);
     bUsar->setDefault(true);  // Enter uses it; Escape closes the dialog
     connect(bOtra, &QPushButton::clicked, this, &PassphraseDialog::ShowNewPassphrase);
-    connect(bCopiar, &QPushButton::clicked, this, [this] { CopySecretText(txtContrasena->text()); });
+    connect(bCopiar, &QPushButton::clicked, this,
+            [this] { CopySecretText(txtContrasena->text(), QClipboard::Clipboard, bCopiar); });
     connect(bUsar, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;

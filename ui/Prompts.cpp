@@ -6,6 +6,7 @@
 #include "age/Age.h"
 #include "charset/Windows1252.h"
 #include "error/Error.h"
+#include "frontend/AgeTexts.h"
 #include "ui/BoxText.h"
 #include "ui/Dialogs.h"
 
@@ -79,6 +80,10 @@ QString ShowAnywayQuestion() {
     return QStringLiteral(
         "La clave no es correcta, o el texto cifrado está dañado. ¿Mostrar de todos modos lo que se ha podido "
         "descifrar?");
+}
+
+QString CostlyTextQuestion(int workFactor) {
+    return QString::fromStdString(frontend::CostlyTextSentence(workFactor)) + QStringLiteral(" ¿Continuar?");
 }
 
 QString BinaryDataPrompt(qsizetype position) {

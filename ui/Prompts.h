@@ -44,6 +44,10 @@ QString LoneSurrogatePrompt(Direction direction, bool inKey);
 // Asked when the key or the text fails a check after deciphering.
 QString ShowAnywayQuestion();
 
+// Asked before an age text that asks scrypt for `workFactor`, a costly one,
+// is opened: what it costs, and whether to go on.
+QString CostlyTextQuestion(int workFactor);
+
 // The decrypted text holds a zero byte at `position` (from 1): the result box
 // shows it up to there.
 QString BinaryDataPrompt(qsizetype position);

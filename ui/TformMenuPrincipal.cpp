@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "error/Error.h"
+#include "frontend/AgeTexts.h"
 #include "frontend/Format.h"
 #include "frontend/Keys.h"
 #include "frontend/Operations.h"
@@ -48,11 +49,18 @@ QChar AcceleratorOf(const QString& caption) {
     return {};
 }
 
-// The format of a text to decrypt, from its first characters. A build
-// without the age format reads every text as Velvarin's own.
+// The format of a text to decrypt: age by its start, or by an armor
+// anywhere in it. A build without the age format reads every text as
+// Velvarin's own, as it does a text no UTF-8 can carry (a lone surrogate).
 Format FormatOfBoxText(const QString& text) {
     if (!frontend::AgeBuiltIn()) return Format::Velvarin;
-    return frontend::FormatOfText(text.left(frontend::kFormatLookAhead).toStdString());
+    // Every age text holds a '-', Velvarin's Base64 none: a text of its own
+    // (or a plain text) is told without a copy.
+    if (!text.contains(u'-')) return Format::Velvarin;
+    std::optional<std::string> utf8 = Utf8Of(text);
+    if (!utf8) return Format::Velvarin;
+    const SecretBytes bytes(std::move(*utf8));  // the box may hold a plain text
+    return frontend::FormatOfWholeText(bytes.View());
 }
 
 }  // namespace
@@ -139,14 +147,14 @@ void TformMenuPrincipal::GenerarContrasena() {
 
 void TformMenuPrincipal::bCerrarClick() { close(); }
 
-void TformMenuPrincipal::bCopiarTextoCifradoClick() { CopyBox(mTextoResultado); }
+void TformMenuPrincipal::bCopiarTextoCifradoClick() { CopyBox(mTextoResultado, bCopiarTextoCifrado); }
 
 void TformMenuPrincipal::Label14Click() {
     // The desktop's browser shows the page; nothing is reported either way.
     QDesktopServices::openUrl(QUrl(QStringLiteral(VELVARIN_WEB_ADDRESS)));
 }
 
-void TformMenuPrincipal::bCopiarTextoCifrarClick() { CopyBox(mTextoCifrarDescifrar); }
+void TformMenuPrincipal::bCopiarTextoCifrarClick() { CopyBox(mTextoCifrarDescifrar, bCopiarTextoCifrar); }
 
 void TformMenuPrincipal::bCifrarClick() { RunOperation(Direction::Encrypt); }
 
@@ -244,6 +252,15 @@ void TformMenuPrincipal::StartAgeOperation(Direction direction, const QString& t
         return;
     }
     work->text.Get() = std::move(*bytes);
+    // A text that asks scrypt for more than 1 GiB is opened only if the user
+    // says so, before anything is derived.
+    if (direction == Direction::Decrypt) {
+        const std::optional<int> workFactor = frontend::WorkFactorOfText(work->text.View());
+        if (workFactor && frontend::IsCostly(*workFactor) &&
+            !dialogs_.AskWarning(this, QString::fromUtf8(kApplicationTitle), CostlyTextQuestion(*workFactor))) {
+            return;
+        }
+    }
 
     SetBusy(true);
     worker_->Start(
@@ -306,15 +323,16 @@ void TformMenuPrincipal::StopWork() {
 
 void TformMenuPrincipal::closeEvent(QCloseEvent* event) {
     StopWork();
+    ForgetSecretCopy();
     QWidget::closeEvent(event);
 }
 
-void TformMenuPrincipal::CopyBox(QPlainTextEdit* box) {
+void TformMenuPrincipal::CopyBox(QPlainTextEdit* box, QPushButton* button) {
     box->selectAll();
     const QString text = BoxTextOf(*box);
     // An empty box copies nothing: the clipboard keeps what it held.
     if (text.isEmpty()) return;
-    CopyBoxText(text);
+    CopyBoxText(text, button);
 }
 
 

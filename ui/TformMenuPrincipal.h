@@ -111,7 +111,7 @@ private:
     void ShowAgeOutcome(frontend::Direction direction, std::string_view result, std::exception_ptr failure);
     void SetBusy(bool busy);
     void StopWork();
-    void CopyBox(QPlainTextEdit* box);
+    void CopyBox(QPlainTextEdit* box, QPushButton* button);
 
     Dialogs& dialogs_;
     std::unique_ptr<Prompter> prompter_;

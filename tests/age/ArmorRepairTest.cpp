@@ -3,6 +3,7 @@
 // written, and decrypts; what is more than a changed layout stays refused.
 #include <gtest/gtest.h>
 
+#include "MangledArmor.h"
 #include "TestSupport.h"
 #include "age/Age.h"
 #include "age/ArmorRepair.h"
@@ -13,57 +14,15 @@ namespace {
 
 constexpr int kLightWork = 1;
 
-// The text's lines, without their line ends.
-std::vector<std::string> LinesOf(std::string_view text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        lines.emplace_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
-
-// The lines, each after `prefix` and before `end`.
-std::string Laid(const std::vector<std::string>& lines, std::string_view prefix, std::string_view end) {
-    std::string text;
-    for (const std::string& line : lines) text += std::string(prefix) + line + std::string(end);
-    return text;
-}
-
-// The armor's Base64 re-cut into lines of `width`, between its own lines.
-std::string Rewrapped(const std::vector<std::string>& lines, std::size_t width) {
-    std::string base64;
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i) base64 += lines[i];
-    std::string text = lines.front() + "\n";
-    for (std::size_t at = 0; at < base64.size(); at += width) text += base64.substr(at, width) + "\n";
-    return text + lines.back() + "\n";
-}
-
 class ArmorRepair : public testing::Test {
 protected:
     const std::string plain_ = RandomString(3000, 5);
     const std::string text_ = age::Encrypt(plain_, "k", age::Form::Armored, kLightWork);
-    const std::vector<std::string> lines_ = LinesOf(text_);
+    const std::vector<std::string> lines_ = ArmorLines(text_);
 };
 
 TEST_F(ArmorRepair, MangledLayoutsAreMadeStrictAgainAndDecrypt) {
-    const std::pair<const char*, std::string> cases[] = {
-        {"joined into one line", Laid(lines_, "", "")},
-        {"re-wrapped at 72", Rewrapped(lines_, 72)},
-        {"re-wrapped at 76", Rewrapped(lines_, 76)},
-        {"line ends turned into spaces", Laid(lines_, "", " ")},
-        {"CR alone", Laid(lines_, "", "\r")},
-        {"quoted once", Laid(lines_, "> ", "\n")},
-        {"quoted twice", Laid(lines_, "> > ", "\n")},
-        {"quoted twice, no space between", Laid(lines_, ">> ", "\r\n")},
-        {"quoted, then line ends turned into spaces", Laid(lines_, "> ", " ")},
-        {"after a BOM", "\xEF\xBB\xBF" + text_},
-        {"inside a mail",
-         "From: Ana <ana@example.org>\nSubject: el informe\n\nHola, te lo mando cifrado:\n\n" + text_ +
-             "\nUn abrazo,\n-- \nAna\n"},
-        {"blank lines around and between", std::string(2000, '\n') + Laid(lines_, "", "\n\n") + std::string(2000, '\n')},
-    };
+    const auto cases = MangledArmors(text_);
     for (const auto& [what, mangled] : cases) {
         SCOPED_TRACE(what);
         EXPECT_THROW(age::Decrypt(mangled, "k"), age::EArmor);
@@ -98,13 +57,13 @@ TEST_F(ArmorRepair, WhatIsMoreThanALayoutStaysRefused) {
 
     // Laid out again, but caught by the armor's rules or the authentication.
     for (const std::string& text : {cut, changed}) {
-        const std::optional<std::string> repaired = age::RepairArmor(Laid(LinesOf(text), "> ", " "));
+        const std::optional<std::string> repaired = age::RepairArmor(Laid(ArmorLines(text), "> ", " "));
         ASSERT_TRUE(repaired.has_value());
         EXPECT_THROW(age::Decrypt(*repaired, "k"), age::EAge);
     }
 }
 
-TEST_F(ArmorRepair, HoldsArmorSeesABeginLineWithItsEndLineAnywhere) {
+TEST_F(ArmorRepair, HoldsArmorSeesABeginLineWithItsEndLineAnywhereWholeOrInPieces) {
     const std::pair<std::string, bool> cases[] = {
         {text_, true},
         {"\xEF\xBB\xBF" + text_, true},
@@ -114,8 +73,17 @@ TEST_F(ArmorRepair, HoldsArmorSeesABeginLineWithItsEndLineAnywhere) {
         {lines_.back() + "\n" + lines_.front() + "\n", false},
         {"QUJD\r\n", false},
         {"", false},
+        {lines_.front() + "END AGE ENCRYPTED FILE-----\n", false},  // the end line would borrow the begin line's dashes
     };
-    for (const auto& [text, holds] : cases) EXPECT_EQ(age::HoldsArmor(text), holds) << text.substr(0, 80);
+    for (const auto& [text, holds] : cases) {
+        EXPECT_EQ(age::HoldsArmor(text), holds) << text.substr(0, 80);
+        // The same for a text read in pieces, the lines cut anywhere.
+        for (const std::size_t piece : {1, 2, 7, 33, 34, 1000}) {
+            age::ArmorWatch watch;
+            for (std::size_t at = 0; at < text.size(); at += piece) watch.See(std::string_view(text).substr(at, piece));
+            EXPECT_EQ(watch.Holds(), holds) << "pieces of " << piece << ": " << text.substr(0, 80);
+        }
+    }
 }
 
 }  // namespace

@@ -8,14 +8,21 @@
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "BuildFlavour.h"
 #include "CliProcess.h"
+#include "CostlyAgeText.h"
 #include "EncryptedTextParts.h"
+#include "MangledArmor.h"
+#include "ProcessWatch.h"
 #include "age/Age.h"
+#include "age/Armor.h"
 #include "charset/Windows1252.h"
 #include "envelope/Envelope.h"
 
@@ -181,6 +188,84 @@ TEST(AgeCli, FailuresExitWithTheReasonAndAHintAndReleaseOnlySoundChunks) {
         EXPECT_EQ(toFile.out, "");
         EXPECT_EQ(folder.Names(), std::vector<std::string>{});
     }
+}
+
+const std::string kLinesRemadeHint =
+    "velvarin-cli: pista: los saltos de línea del texto cifrado se habían cambiado por el camino, como "
+    "hacen el correo y los chats: se han rehecho, y el texto se ha descifrado y comprobado\n";
+
+// An armored text as mail and chat leave it decrypts, from a file and from a
+// pipe, with one line to say that its lines were remade.
+TEST(AgeCli, MangledArmorsDecryptWithAHint) {
+    const std::string plain = RandomString(kChunk + 3000, 9);  // two chunks
+    TemporaryFolder folder;
+    for (const auto& [what, mangled] : velvarin::test::MangledArmors(LightAge(plain))) {
+        SCOPED_TRACE(what);
+        const ProcessResult piped = RunCli({"descifrar"}, mangled, kPassphraseInEnvironment);
+        EXPECT_EQ(piped.exitCode, 0);
+        EXPECT_EQ(piped.err, kLinesRemadeHint);
+        EXPECT_TRUE(piped.out == plain);
+
+        const ProcessResult fromFile = RunCli({"descifrar", folder.Write("cifrado", mangled), "-o", folder / "descifrado"},
+                                              "", kPassphraseInEnvironment);
+        EXPECT_EQ(fromFile.exitCode, 0);
+        EXPECT_EQ(fromFile.err, kLinesRemadeHint);
+        EXPECT_TRUE(folder.Read("descifrado") == plain);
+    }
+}
+
+// What the repair cannot read, or reads into a text that fails, is refused
+// with nothing written; the strict reading's words stand where the repair
+// gave nothing, and a text too long to hold whole for it is told so.
+TEST(AgeCli, WhatTheRepairCannotMendIsRefused) {
+    const std::string text = LightAge(RandomString(3000, 9));
+    const std::vector<std::string> lines = velvarin::test::ArmorLines(text);
+    std::string cut = text, changed = text;
+    cut.erase(cut.find('\n') + 200, 20);
+    changed[text.size() - 100] = changed[text.size() - 100] == 'A' ? 'B' : 'A';
+    const std::string kDamaged = "velvarin-cli: el texto cifrado está dañado o ha sido modificado.\n";
+    const std::string kNotWellFormed = "velvarin-cli: el texto cifrado age no está bien formado: ";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string errStart;
+        std::string errHolds;
+    } cases[] = {
+        {"a cut body", velvarin::test::Laid(velvarin::test::ArmorLines(cut), "> ", " "), kDamaged, ""},
+        {"a changed character", velvarin::test::Laid(velvarin::test::ArmorLines(changed), "", ""), kDamaged, ""},
+        {"two armors", text + text, kNotWellFormed, "pista: copie el texto entero"},
+        {"longer than 64 MiB", std::string(age::kArmorBegin) + std::string((64 << 20) + 1, 'A') + std::string(age::kArmorEnd),
+         kNotWellFormed, "pista: velvarin-cli rehace las líneas que el correo o un chat cambian solo en textos de "
+                         "hasta 64 MiB, y este es mayor"},
+    };
+    TemporaryFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool fromFile : {false, true}) {
+            const std::vector<std::string> args = fromFile ? std::vector<std::string>{"descifrar", folder.Write("cifrado", c.text)}
+                                                           : std::vector<std::string>{"descifrar"};
+            const ProcessResult result = RunCli(args, fromFile ? "" : c.text, kPassphraseInEnvironment);
+            EXPECT_EQ(result.exitCode, kFailure);
+            EXPECT_EQ(result.out, "");
+            EXPECT_TRUE(result.err.starts_with(c.errStart)) << result.err;
+            EXPECT_NE(result.err.find(c.errHolds), std::string::npos) << result.err;
+        }
+    }
+}
+
+// A text that asks scrypt for 2 GiB: one line says so before scrypt runs,
+// and decryption goes on (stopped here, to spare the machine the work).
+TEST(AgeCli, ACostlyTextIsToldOfBeforeScryptRuns) {
+    PipeSession cli({"descifrar"}, kPassphraseInEnvironment);
+    cli.Write(velvarin::test::ArmoredAgeAsking(21, kPassphrase));
+    cli.CloseInput();
+    const std::string line = "velvarin-cli: aviso: este texto pide 2 GiB de memoria y unos ";
+    ASSERT_TRUE(cli.WaitForError(" segundos para comprobar la clave.\n")) << line;
+    const ProcessResult told = cli.Gathered();
+    EXPECT_TRUE(told.err.starts_with(line)) << told.err;
+    EXPECT_EQ(std::count(told.err.begin(), told.err.end(), '\n'), 1) << told.err;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(velvarin::test::StatusField(cli.Pid(), "State").starts_with("Z")) << "it stopped after the line";
 }
 
 TEST(AgeCli, FormatOptionMistakesAreUsageErrors) {

@@ -13,6 +13,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -69,10 +74,15 @@ void ResetSignalsInChild() {
     return true;
 }();
 
-}  // namespace
+// This side's ends of a program's three standard streams.
+struct PipeEnds {
+    int input = -1;  // to write to
+    int output = -1, error = -1;  // to read from
+};
 
-ProcessResult RunProcess(const Invocation& invocation) {
-    Argv argv(invocation.program, invocation.args, invocation.environment);
+// Starts the program in a session of its own on three new pipes; `prepare`
+// runs in the child just before the program starts.
+pid_t StartOnPipes(Argv& argv, PipeEnds& ends, const std::function<void()>& prepare = {}) {
     int in[2], out[2], err[2];
     Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0, "pipe");
     const pid_t pid = fork();
@@ -83,21 +93,33 @@ ProcessResult RunProcess(const Invocation& invocation) {
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
-        for (const int fd : invocation.closed) close(fd);
-        if (invocation.umask) umask(*invocation.umask);
-        if (invocation.fileSizeLimit) {
-            const rlimit limit{*invocation.fileSizeLimit, *invocation.fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
+        if (prepare) prepare();
         execve(argv.argv[0], argv.argv.data(), argv.envp.data());
         _exit(127);
     }
     close(in[0]);
     close(out[1]);
     close(err[1]);
+    ends = {in[1], out[0], err[0]};
+    return pid;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const Invocation& invocation) {
+    Argv argv(invocation.program, invocation.args, invocation.environment);
+    PipeEnds ends;
+    const pid_t pid = StartOnPipes(argv, ends, [&invocation] {
+        for (const int fd : invocation.closed) close(fd);
+        if (invocation.umask) umask(*invocation.umask);
+        if (invocation.fileSizeLimit) {
+            const rlimit limit{*invocation.fileSizeLimit, *invocation.fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+    });
 
     std::size_t written = 0;
-    int inFd = in[1];
+    int inFd = ends.input;
     if (invocation.input.empty()) {
         close(inFd);
         inFd = -1;
@@ -106,7 +128,7 @@ ProcessResult RunProcess(const Invocation& invocation) {
     }
     ProcessResult result;
     std::string* sinks[] = {&result.out, &result.err};
-    int outFds[] = {out[0], err[0]};
+    int outFds[] = {ends.output, ends.error};
     while (outFds[0] >= 0 || outFds[1] >= 0 || inFd >= 0) {
         pollfd fds[3] = {{outFds[0], POLLIN, 0}, {outFds[1], POLLIN, 0}, {inFd, POLLOUT, 0}};
         const int ready = poll(fds, 3, invocation.hangTimeoutMs);
@@ -223,6 +245,103 @@ ProcessResult TerminalSession::Finish() {
     }
     ProcessResult result = StatusToResult(status);
     result.out = transcript_;
+    return result;
+}
+
+// What the program writes to its standard output and error, gathered by a
+// thread each.
+struct PipeSession::Streams {
+    std::mutex mutex;
+    std::condition_variable grown;
+    std::string out, err;
+    int open = 2;  // streams not yet at their end
+    std::thread threads[2];
+
+    void Gather(int fd, std::string Streams::*sink) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            const std::lock_guard lock(mutex);
+            if (n <= 0) {
+                --open;
+                grown.notify_all();
+                break;
+            }
+            (this->*sink).append(buffer, static_cast<std::size_t>(n));
+            grown.notify_all();
+        }
+        close(fd);
+    }
+
+    template <class Done>
+    bool WaitUntil(Done done) {
+        std::unique_lock lock(mutex);
+        return grown.wait_for(lock, std::chrono::milliseconds(kHangTimeoutMs), [&] { return done() || open == 0; }) &&
+               done();
+    }
+};
+
+PipeSession::PipeSession(std::vector<std::string> args, Environment environment) : streams_(new Streams) {
+    Argv argv(kCliPath, args, environment);
+    PipeEnds ends;
+    pid_ = StartOnPipes(argv, ends);
+    input_ = ends.input;
+    streams_->threads[0] = std::thread(&Streams::Gather, streams_.get(), ends.output, &Streams::out);
+    streams_->threads[1] = std::thread(&Streams::Gather, streams_.get(), ends.error, &Streams::err);
+}
+
+PipeSession::~PipeSession() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (input_ >= 0) close(input_);
+    for (std::thread& thread : streams_->threads) {
+        if (thread.joinable()) thread.join();
+    }
+}
+
+void PipeSession::Write(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(input_, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        Check(n > 0, "write to the program");
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+bool PipeSession::WaitForOutput(std::size_t bytes) {
+    return streams_->WaitUntil([&] { return streams_->out.size() >= bytes; });
+}
+
+bool PipeSession::WaitForError(const std::string& text) {
+    return streams_->WaitUntil([&] { return streams_->err.find(text) != std::string::npos; });
+}
+
+void PipeSession::CloseInput() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+}
+
+ProcessResult PipeSession::Gathered() const {
+    const std::lock_guard lock(streams_->mutex);
+    ProcessResult result;
+    result.out = streams_->out;
+    result.err = streams_->err;
+    return result;
+}
+
+ProcessResult PipeSession::Finish() {
+    CloseInput();
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    for (std::thread& thread : streams_->threads) thread.join();
+    ProcessResult result = StatusToResult(status);
+    result.out = std::move(streams_->out);
+    result.err = std::move(streams_->err);
     return result;
 }
 

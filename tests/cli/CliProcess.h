@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velvarin::cli::test {
@@ -136,6 +138,40 @@ private:
     pid_t pid_ = -1;
     std::string transcript_;
     std::size_t consumed_ = 0;
+};
+
+// velvarin-cli on pipes that the test writes to a piece at a time, while
+// threads gather what the program writes: to watch it while it streams
+// (POSIX only).
+class PipeSession {
+public:
+    PipeSession(std::vector<std::string> args, Environment environment);
+    // Kills a program still running.
+    ~PipeSession();
+    PipeSession(const PipeSession&) = delete;
+    PipeSession& operator=(const PipeSession&) = delete;
+
+    // Writes all of `text` to the program's standard input.
+    void Write(std::string_view text);
+    // Waits until the program has written at least `bytes` to standard
+    // output, or `text` to standard error; false if it ends first (or
+    // hangs).
+    bool WaitForOutput(std::size_t bytes);
+    bool WaitForError(const std::string& text);
+    // Ends standard input, and lets the program run on.
+    void CloseInput();
+    pid_t Pid() const { return pid_; }
+    // What the program has written so far, while it runs.
+    ProcessResult Gathered() const;
+    // Ends standard input and waits for the end.
+    ProcessResult Finish();
+
+private:
+    struct Streams;
+
+    pid_t pid_ = -1;
+    int input_ = -1;
+    std::unique_ptr<Streams> streams_;
 };
 
 }  // namespace velvarin::cli::test

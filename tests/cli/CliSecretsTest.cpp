@@ -14,11 +14,16 @@
 #include <sstream>
 #include <thread>
 
+#include "BuildFlavour.h"
 #include "CliProcess.h"
+#include "EncryptedTextParts.h"
 #include "Placeholders.h"
 #include "ProcessWatch.h"
 #include "codec/Base64.h"
 #include "envelope/Envelope.h"
+#if VELVARIN_HAVE_AGE
+#include "age/Age.h"
+#endif
 
 namespace velvarin::cli::test {
 namespace {
@@ -26,6 +31,7 @@ namespace {
 using velvarin::test::AsAnotherUserThanRoot;
 using velvarin::test::InFolder;
 using velvarin::test::kNobody;
+using velvarin::test::MemoryHolds;
 using velvarin::test::ProcFilesOwnedByRoot;
 using velvarin::test::StatusField;
 using velvarin::test::WaitUntilAsleep;
@@ -130,6 +136,39 @@ TEST(CliSecrets, ProcessIsNotDumpable) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
+
+#if VELVARIN_HAVE_AGE
+// While velvarin-cli streams a long age text, nothing in its memory holds
+// the passphrase any longer: not its own copy, nor the decryptor's, nor its
+// environment, where it came from. It is watched from outside, its input
+// held back halfway.
+TEST(CliSecrets, ThePassphraseIsGoneWhileALongAgeTextStreams) {
+    if (geteuid() != 0) GTEST_SKIP() << "reading the memory of a process that is not dumpable takes root";
+    if (velvarin::test::kBuiltWithAddressSanitizer) {
+        GTEST_SKIP() << "the sanitizer's runtime keeps a copy of the environment of its own, out of the program's reach";
+    }
+    const std::string passphrase = "Wq9-frase-de-paso-distintiva-4Zr";
+    const std::string plain = velvarin::test::RandomString(4 << 20, 3);
+    const std::string text = age::Encrypt(plain, passphrase, age::Form::Armored, 1);
+
+    PipeSession cli({"descifrar"}, KeyInEnvironment(passphrase));
+    // Waiting for its text, it has not read its environment yet: the scan
+    // finds the passphrase there.
+    ASSERT_TRUE(WaitUntilAsleep(cli.Pid(), "velvarin-cli"));
+    EXPECT_TRUE(MemoryHolds(cli.Pid(), passphrase)) << "the scan does not see the process's memory";
+
+    const std::size_t half = text.size() / 2;
+    cli.Write(text.substr(0, half));
+    ASSERT_TRUE(cli.WaitForOutput(age::kChunkBytes));
+    ASSERT_TRUE(WaitUntilAsleep(cli.Pid(), "velvarin-cli"));
+    EXPECT_FALSE(MemoryHolds(cli.Pid(), passphrase)) << "the passphrase is still in memory while the text streams";
+
+    cli.Write(text.substr(half));
+    const ProcessResult result = cli.Finish();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(result.out == plain);
+}
+#endif
 
 }  // namespace
 }  // namespace velvarin::cli::test

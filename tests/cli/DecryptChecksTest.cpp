@@ -2,7 +2,8 @@
 // text, text that is not Base64): its message, and nothing written, whether
 // the text comes through a pipe or a file and the result goes to standard
 // output or to a file; --forzar writes what deciphers. Also what decrypting
-// tells of a byte-order mark and of line ends text mode does not keep.
+// tells of a byte-order mark, of a mail's quote marks, and of line ends text
+// mode does not keep.
 #include <gtest/gtest.h>
 
 #include "CliProcess.h"
@@ -153,6 +154,53 @@ TEST(DecryptChecks, ByteOrderMarkBeforeTheTextIsSkipped) {
     EXPECT_EQ(inside.err, FailureLines("el texto cifrado no es Base64: car\xC3\xA1" "cter \xC2\xAB\xEF\xBB\xBF\xC2\xBB "
                                        "(U+FEFF) no v\xC3\xA1lido en la l\xC3\xADnea 1, columna 5",
                                        kNotBase64Hint));
+}
+
+// Each line after its quote marks, and its line end.
+std::string Quoted(const std::string& text, const std::string& marks, const std::string& lineEnd) {
+    std::string quoted;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        quoted += marks + text.substr(at, end - at) + lineEnd;
+        at = end + 2;
+    }
+    return quoted;
+}
+
+TEST(DecryptChecks, QuotedMailIsReadWithoutItsQuoteMarks) {
+    const std::string text = CifrarCadena(kPlain, kTestKey);
+    // Over 1 MiB, with lines of 76 bytes: the first piece read ends 4 bytes
+    // into a line, inside its quote marks.
+    const std::string longPlain = velvarin::test::RandomString(800 * 1024, 11);
+    const struct {
+        const char* name;
+        std::string text;
+        std::string plain;
+    } cases[] = {
+        {"quoted once", Quoted(text, "> ", "\r\n"), kPlain},
+        {"quoted twice", Quoted(text, "> > ", "\n"), kPlain},
+        {"quoted twice, no space between, a lone mark after", Quoted(text, ">> ", "\n") + ">\n", kPlain},
+        {"quoted five times, long", Quoted(CifrarCadena(longPlain, kTestKey), "> > > > > ", "\r\n"), longPlain},
+    };
+    for (const auto& c : cases) {
+        for (const Way& way : kWays) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+            const Outcome outcome = Decrypt(way, {"descifrar", "--binario"}, c.text);
+            EXPECT_EQ(outcome.result.exitCode, 0) << outcome.result.err;
+            EXPECT_EQ(outcome.result.err, "");
+            EXPECT_TRUE((way.toFile ? outcome.written : outcome.result.out) == c.plain);
+        }
+    }
+    // A fault is placed where it stands in the text as given, marks and all;
+    // a mark inside a line is no quote mark.
+    const ProcessResult bad = RunCli({"descifrar"}, "> QUFB*", kKeyInEnvironment);
+    EXPECT_EQ(bad.err, FailureLines("el texto cifrado no es Base64: car\xC3\xA1" "cter \xC2\xAB*\xC2\xBB no v\xC3\xA1lido "
+                                    "en la l\xC3\xADnea 1, columna 7",
+                                    kNotBase64Hint));
+    const ProcessResult inside = RunCli({"descifrar"}, "QU> FB", kKeyInEnvironment);
+    EXPECT_EQ(inside.exitCode, kFailure);
+    EXPECT_NE(inside.err.find("\xC2\xAB>\xC2\xBB no v\xC3\xA1lido en la l\xC3\xADnea 1, columna 3"), std::string::npos)
+        << inside.err;
 }
 
 TEST(DecryptChecks, TextModeWarnsOfLineEndsItDoesNotKeep) {

@@ -3,13 +3,18 @@
 // memory to itself.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -56,6 +61,40 @@ inline bool WaitUntilAsleep(pid_t pid, const std::string& name) {
 inline bool ProcFilesOwnedByRoot(pid_t pid) {
     struct stat info {};
     return stat(("/proc/" + std::to_string(pid) + "/environ").c_str(), &info) == 0 && info.st_uid == 0;
+}
+
+// Whether `bytes` stand anywhere in the memory of process `pid`: each
+// readable mapping of /proc/<pid>/maps read through /proc/<pid>/mem, which
+// takes root for a process that is not dumpable. Mappings of more than a
+// GiB are left out: the sanitizers' shadow memory, reserved and never the
+// program's own data.
+inline bool MemoryHolds(pid_t pid, std::string_view bytes) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    const int mem = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    if (mem < 0) return false;
+    bool found = false;
+    std::vector<char> buffer(1 << 20);
+    for (std::string line; !found && std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string range, permissions;
+        fields >> range >> permissions;
+        if (permissions.empty() || permissions[0] != 'r') continue;
+        const std::uint64_t begin = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
+        const std::uint64_t end = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
+        if (end - begin > (std::uint64_t{1} << 30)) continue;
+        // Each read overlaps the one before by the length of `bytes`, so
+        // that what lies across two reads is seen too.
+        for (std::uint64_t at = begin; !found && at < end;) {
+            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - at));
+            const ssize_t n = pread(mem, buffer.data(), want, static_cast<off_t>(at));
+            if (n <= 0) break;  // [vvar] and the like cannot be read
+            found = std::string_view(buffer.data(), static_cast<std::size_t>(n)).find(bytes) != std::string_view::npos;
+            if (static_cast<std::size_t>(n) < want || at + static_cast<std::uint64_t>(n) >= end) break;
+            at += static_cast<std::uint64_t>(n) - std::min<std::uint64_t>(static_cast<std::uint64_t>(n), bytes.size() - 1);
+        }
+    }
+    close(mem);
+    return found;
 }
 
 }  // namespace velvarin::test

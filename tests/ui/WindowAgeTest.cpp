@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "CostlyAgeText.h"
+#include "MangledArmor.h"
 #include "age/Age.h"
 #include "ui/BoxText.h"
 #include "ui/TformMenuPrincipal.h"
@@ -189,6 +191,67 @@ private slots:
         RunAge(w.bDescrifrar);
         QVERIFY(dialogs_->Untouched());
         QCOMPARE(Result(), QStringLiteral("adiós\nhasta luego"));
+    }
+
+    // As mail and chat leave an armored text: it decrypts, and the window
+    // says nothing more.
+    void mangledArmoredTextsDecryptQuietly_data() {
+        QTest::addColumn<QString>("text");
+        const QByteArray plain = "adiós\r\nhasta luego";
+        const QByteArray key = kPassphrase.toUtf8();
+        const std::string text = age::Encrypt({plain.constData(), static_cast<std::size_t>(plain.size())},
+                                              {key.constData(), static_cast<std::size_t>(key.size())},
+                                              age::Form::Armored, kLightWork);
+        for (const auto& [what, mangled] : velvarin::test::MangledArmors(text)) {
+            if (what == "joined into one line" || what == "re-wrapped at 76" || what == "quoted twice" ||
+                what == "after a BOM" || what == "inside a mail") {
+                QTest::newRow(what.c_str()) << QString::fromUtf8(mangled);
+            }
+        }
+    }
+    void mangledArmoredTextsDecryptQuietly() {
+        QFETCH(QString, text);
+        TformMenuPrincipal& w = *window_;
+        w.opAlgoritmoAge->setChecked(true);  // the key field takes the whole passphrase
+        w.txtClave->setText(kPassphrase);
+        w.mTextoCifrarDescifrar->setPlainText(text);
+        RunAge(w.bDescrifrar);
+        QVERIFY(dialogs_->Untouched());
+        QCOMPARE(Result(), QStringLiteral("adiós\nhasta luego"));
+    }
+
+    // A text that asks scrypt for 2 GiB: the window asks first, No the
+    // default (CostlyAgeText.h: its passphrase no longer opens it).
+    void aCostlyTextIsOpenedOnlyIfTheUserSaysSo() {
+        TformMenuPrincipal& w = *window_;
+        w.txtClave->setText(QStringLiteral("clave"));
+        w.mTextoCifrarDescifrar->setPlainText(QString::fromStdString(velvarin::test::ArmoredAgeAsking(21, "clave")));
+        w.mTextoResultado->setPlainText(QStringLiteral("anterior"));
+
+        // No: nothing is derived, and nothing changes.
+        QSignalSpy finished(&w, &TformMenuPrincipal::ageOperationFinished);
+        dialogs_->questionAnswers = {false};
+        QTest::mouseClick(w.bDescrifrar, Qt::LeftButton);
+        QCOMPARE(dialogs_->questions.size(), 1);
+        QCOMPARE(dialogs_->questions[0].caption, QStringLiteral("Velvarin"));
+        const QString question = dialogs_->questions[0].text;
+        QVERIFY2(question.startsWith(QStringLiteral("Este texto pide 2 GiB de memoria y unos ")), qPrintable(question));
+        QVERIFY2(question.endsWith(QStringLiteral(" segundos para comprobar la clave. ¿Continuar?")), qPrintable(question));
+        QVERIFY(!w.pbOcupado->isVisible());
+        QVERIFY(w.bDescrifrar->isEnabled());
+        QTest::qWait(50);
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(Result(), QStringLiteral("anterior"));
+        QVERIFY(dialogs_->prompts.isEmpty());
+
+        // Yes: scrypt runs (some seconds) and finds the passphrase wrong.
+        dialogs_->questionAnswers = {true};
+        QTest::mouseClick(w.bDescrifrar, Qt::LeftButton);
+        QCOMPARE(dialogs_->questions.size(), 2);
+        QVERIFY(w.pbOcupado->isVisible());
+        QVERIFY(finished.wait(kScryptTimeoutMs));
+        QCOMPARE(dialogs_->prompts, QStringList{kWrongPassphrase});
+        QCOMPARE(Result(), QStringLiteral("anterior"));
     }
 
     void closingWhileScryptRunsWaitsForItQuietly() {

@@ -182,6 +182,22 @@ private slots:
         QCOMPARE(dialogs_->prompts.size(), recovered.find('\0') == std::string::npos ? 0 : 1);
     }
 
+    // A text quoted in a mail decrypts as it was, and one with a wrong key
+    // still asks first.
+    void quotedMailTextDecrypts() {
+        const QStringList lines = EncryptedBoxText(QByteArray(200, 'a'), "clave").split(u'\n');
+        QString quoted;
+        for (const QString& line : lines) quoted += QStringLiteral("> > ") + line + u'\n';
+        window_->txtClave->setText(QStringLiteral("clave"));
+        window_->mTextoCifrarDescifrar->setPlainText(QStringLiteral(">\n") + quoted);
+        window_->bDescrifrar->click();
+        QVERIFY(dialogs_->Untouched());
+        QCOMPARE(Result(), QString(200, u'a'));
+        window_->txtClave->setText(QStringLiteral("otra"));
+        window_->bDescrifrar->click();
+        QCOMPARE(dialogs_->questions.size(), 1);
+    }
+
     // With whole blocks there is no fill to check: the text is shown.
     void wrongKeyOnWholeBlocksIsNotSeen() {
         const QByteArray plain(192, 'a');
@@ -344,6 +360,9 @@ private slots:
         const QString severalLines = EncryptedBoxText(QByteArray(200, 'x'), "clave");
         QTest::newRow("encrypted result of several lines")
             << "bCopiarTextoCifrado" << "mTextoResultado" << severalLines << severalLines << false;
+        const QString armored = QStringLiteral(
+            "-----BEGIN AGE ENCRYPTED FILE-----\nYWdlLWVuY3J5cHRpb24ub3JnL3Yx\n-----END AGE ENCRYPTED FILE-----\n");
+        QTest::newRow("armored age result") << "bCopiarTextoCifrado" << "mTextoResultado" << armored << armored << false;
         const QString base64Word = QStringLiteral("SG9sYQ==");  // Base64, but no length header and blocks
         QTest::newRow("Base64 that is no encrypted text")
             << "bCopiarTextoCifrado" << "mTextoResultado" << base64Word << base64Word << true;

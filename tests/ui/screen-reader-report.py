@@ -11,7 +11,9 @@ bus (at-spi2-core), for instance
 It starts the program with accessibility on, finds its window on the
 accessibility bus, types a key into the key field, and prints each object's
 role, name, description and the text it exposes (the key field's text among
-them, which must not be the key).
+them, which must not be the key). Then it copies the typed text (Alt+C), a
+plain text that leaves the clipboard after a while, and prints what a screen
+reader hears of it: the copy button's description, changed once.
 """
 import os
 import subprocess
@@ -21,7 +23,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 KEY = "Zq7Xw9Jk2V"
 
@@ -67,6 +69,27 @@ def walk(node, depth=0):
             walk(child, depth + 1)
 
 
+def report_copy_notice(seconds=3):
+    """Copies the input box with Alt+C and prints the description changes a
+    screen reader is sent meanwhile."""
+    heard = []
+
+    def on_change(event):
+        heard.append(f"{event.source.get_role_name()} «{event.source.get_name()}»: «{event.source.get_description()}»")
+
+    listener = Atspi.EventListener.new(on_change)
+    listener.register("object:property-change:accessible-description")
+    subprocess.run(["xdotool", "key", "alt+c"], env=dict(os.environ, LC_ALL="C.UTF-8"), check=True)
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        GLib.MainContext.default().iteration(False)
+        time.sleep(0.05)
+    listener.deregister("object:property-change:accessible-description")
+    print(f"Tras Alt+C, en {seconds} s, cambios de descripción: {len(heard)}")
+    for line in heard:
+        print(f"  {line}")
+
+
 def main():
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb")
     program = subprocess.Popen([sys.argv[1]], env=env)
@@ -85,6 +108,7 @@ def main():
         subprocess.run(["xdotool", "type", "--delay", "30", "hola"], env=dict(os.environ, LC_ALL="C.UTF-8"), check=True)
         time.sleep(1)
         walk(app)
+        report_copy_notice()
     finally:
         program.terminate()
         program.wait()
