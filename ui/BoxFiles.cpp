@@ -9,13 +9,15 @@
 #include "ui/Dialogs.h"
 #include "ui/OpenedFile.h"
 #include "ui/Prompts.h"
+#include "ui/ResultView.h"
 #include "ui/SaveDialog.h"
 #include "ui/TextFile.h"
 #include "ui/WaitCursor.h"
 
 namespace velvarin::ui {
 
-void BoxFiles::Save(QPlainTextEdit* box) {
+template <class Box>
+void BoxFiles::Save(Box* box) {
     const QString text = BoxTextOf(*box);
     SecretBytes bytes;  // a plain text, as often as not
     try {
@@ -29,7 +31,8 @@ void BoxFiles::Save(QPlainTextEdit* box) {
     WriteTextFile(saveDialog_.FileName(), bytes.View());
 }
 
-void BoxFiles::OpenInto(QPlainTextEdit* box) {
+template <class Box>
+void BoxFiles::OpenInto(Box* box) {
     // The dialog opens where the last file was opened or saved.
     const QString last = lastOpenedFile_.isEmpty() ? saveDialog_.FileName() : lastOpenedFile_;
     const auto path =
@@ -39,7 +42,8 @@ void BoxFiles::OpenInto(QPlainTextEdit* box) {
     LoadInto(box, *path);
 }
 
-void BoxFiles::DropOn(QPlainTextEdit* box, const QStringList& paths) {
+template <class Box>
+void BoxFiles::DropOn(Box* box, const QStringList& paths) {
     if (paths.size() > 1) {
         prompter_.Prompt(OneFileAtATimePrompt(), box);
         return;
@@ -47,7 +51,8 @@ void BoxFiles::DropOn(QPlainTextEdit* box, const QStringList& paths) {
     LoadInto(box, paths.constFirst());
 }
 
-void BoxFiles::LoadInto(QPlainTextEdit* box, const QString& path) {
+template <class Box>
+void BoxFiles::LoadInto(Box* box, const QString& path) {
     OpenedFile opened;
     {
         WaitCursor wait;
@@ -60,5 +65,12 @@ void BoxFiles::LoadInto(QPlainTextEdit* box, const QString& path) {
     box->setPlainText(opened.text);
     box->setFocus(Qt::OtherFocusReason);
 }
+
+template void BoxFiles::Save(QPlainTextEdit*);
+template void BoxFiles::Save(ResultView*);
+template void BoxFiles::OpenInto(QPlainTextEdit*);
+template void BoxFiles::OpenInto(ResultView*);
+template void BoxFiles::DropOn(QPlainTextEdit*, const QStringList&);
+template void BoxFiles::DropOn(ResultView*, const QStringList&);
 
 }  // namespace velvarin::ui

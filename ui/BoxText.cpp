@@ -12,6 +12,7 @@
 #include "charset/Windows1252.h"
 #include "error/Error.h"
 #include "platform/LargeBuffers.h"
+#include "ui/ResultView.h"
 
 namespace velvarin::ui {
 
@@ -87,6 +88,8 @@ QString BoxTextOf(const QPlainTextEdit& box) {
     }
     return text;
 }
+
+QString BoxTextOf(const ResultView& box) { return box.toPlainText(); }
 
 std::string BoxTextToBytes(QStringView text) {
     std::string out;

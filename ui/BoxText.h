@@ -16,10 +16,13 @@ class QPlainTextEdit;
 
 namespace velvarin::ui {
 
+class ResultView;
+
 // The text a box holds, lines separated by LF and every other character as
 // it stands (the document's own plain text would turn no-break spaces into
 // spaces).
 QString BoxTextOf(const QPlainTextEdit& box);
+QString BoxTextOf(const ResultView& box);
 
 // A text box's text as the operations take it: each line break (LF, or the
 // paragraph and line separators a text document holds) becomes CR LF, every

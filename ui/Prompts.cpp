@@ -8,6 +8,7 @@
 #include "error/Error.h"
 #include "ui/BoxText.h"
 #include "ui/Dialogs.h"
+#include "ui/ResultView.h"
 
 namespace velvarin::ui {
 
@@ -129,14 +130,26 @@ void Prompter::Prompt(const QString& text, QWidget* focusAfterwards) {
     focusAfterwards->setFocus(Qt::OtherFocusReason);
 }
 
-void Prompter::PromptAtCharacter(const QString& text, QPlainTextEdit* box, QStringView boxText, std::size_t position) {
+std::pair<qsizetype, qsizetype> Prompter::InformAtCharacter(const QString& text, QStringView boxText,
+                                                           std::size_t position) {
     dialogs_.Inform(window_, text);
     const TextPlace place = PlaceOfCharacter(boxText, position);
     const bool pair = place.index + 1 < boxText.size() && boxText[place.index].isHighSurrogate();
+    return {place.index, place.index + (pair ? 2 : 1)};
+}
+
+void Prompter::PromptAtCharacter(const QString& text, QPlainTextEdit* box, QStringView boxText, std::size_t position) {
+    const auto [start, end] = InformAtCharacter(text, boxText, position);
     QTextCursor cursor = box->textCursor();
-    cursor.setPosition(static_cast<int>(place.index));
-    cursor.setPosition(static_cast<int>(place.index + (pair ? 2 : 1)), QTextCursor::KeepAnchor);
+    cursor.setPosition(static_cast<int>(start));
+    cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
     box->setTextCursor(cursor);
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void Prompter::PromptAtCharacter(const QString& text, ResultView* box, QStringView boxText, std::size_t position) {
+    const auto [start, end] = InformAtCharacter(text, boxText, position);
+    box->setSelection(start, end);
     box->setFocus(Qt::OtherFocusReason);
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "frontend/Sentences.h"
 
@@ -21,6 +22,7 @@ class EUnrepresentableCharacter;
 namespace velvarin::ui {
 
 class Dialogs;
+class ResultView;
 
 using frontend::Direction;
 
@@ -73,8 +75,13 @@ public:
     // Selects the character at `position` (as BoxTextToBytes counts it) in
     // `box`, whose text is `boxText`, so that the user sees which one is meant.
     void PromptAtCharacter(const QString& text, QPlainTextEdit* box, QStringView boxText, std::size_t position);
+    void PromptAtCharacter(const QString& text, ResultView* box, QStringView boxText, std::size_t position);
 
 private:
+    // Shows the prompt and gives where the character stands in `boxText`:
+    // its index, and the index after it.
+    std::pair<qsizetype, qsizetype> InformAtCharacter(const QString& text, QStringView boxText, std::size_t position);
+
     Dialogs& dialogs_;
     QWidget* window_;
 };

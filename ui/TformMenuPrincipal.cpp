@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <optional>
+#include <type_traits>
 
 #include "error/Error.h"
 #include "frontend/Format.h"
@@ -24,6 +25,7 @@
 #include "ui/Dialogs.h"
 #include "ui/LinkLabel.h"
 #include "ui/Prompts.h"
+#include "ui/ResultView.h"
 #include "ui/TextBox.h"
 #include "ui/WaitCursor.h"
 #include "ui/Worker.h"
@@ -83,14 +85,17 @@ void TformMenuPrincipal::ConnectHandlers() {
     bind(bCerrar, &QPushButton::clicked, &TformMenuPrincipal::bCerrarClick);
     bind(static_cast<LinkLabel*>(Label14), &LinkLabel::clicked, &TformMenuPrincipal::Label14Click);
 
-    for (QPlainTextEdit* box : {mTextoCifrarDescifrar, mTextoResultado}) {
-        auto* textBox = static_cast<TextBox*>(box);
-        connect(textBox, &TextBox::openFileRequested, this,
+    // Each box takes a file, opened or dropped on it.
+    const auto takeFiles = [this](auto* box, auto* sender) {
+        using Sender = std::remove_pointer_t<decltype(sender)>;
+        connect(sender, &Sender::openFileRequested, this,
                 [this, box] { RunShowingFailures(dialogs_, this, [this, box] { files_->OpenInto(box); }); });
-        connect(textBox, &TextBox::filesDropped, this, [this, box](const QStringList& paths) {
+        connect(sender, &Sender::filesDropped, this, [this, box](const QStringList& paths) {
             RunShowingFailures(dialogs_, this, [this, box, &paths] { files_->DropOn(box, paths); });
         });
-    }
+    };
+    takeFiles(mTextoCifrarDescifrar, static_cast<TextBox*>(mTextoCifrarDescifrar));
+    takeFiles(mTextoResultado, mTextoResultado);
 
     connect(opAlgoritmoAge, &QRadioButton::toggled, this,
             [this](bool age) { txtClave->setMaxLength(age ? kAgeKeyLength : kLegacyKeyLength); });
@@ -268,7 +273,8 @@ void TformMenuPrincipal::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TformMenuPrincipal::CopyBox(QPlainTextEdit* box) {
+template <class Box>
+void TformMenuPrincipal::CopyBox(Box* box) {
     box->selectAll();
     const QString text = BoxTextOf(*box);
     // An empty box copies nothing: the clipboard keeps what it held.
@@ -282,8 +288,11 @@ void TformMenuPrincipal::keyPressEvent(QKeyEvent* event) {
     QWidget* focus = focusWidget();
     if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         // bCerrar is the cancel button; the text boxes keep Escape for
-        // themselves, and it does nothing there.
-        if (focus != mTextoCifrarDescifrar && focus != mTextoResultado) bCerrar->click();
+        // themselves, and it does nothing there (nor in the editor that the
+        // result box holds once an edit has begun).
+        if (focus != mTextoCifrarDescifrar && focus != mTextoResultado && !mTextoResultado->isAncestorOf(focus)) {
+            bCerrar->click();
+        }
         return;
     }
     // On a control that takes no typed characters, a button's letter alone

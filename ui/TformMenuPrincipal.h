@@ -14,6 +14,8 @@
 #include <memory>
 #include <string_view>
 
+#include "ui/ResultView.h"
+
 namespace velvarin {
 class SecretBytes;
 }
@@ -52,7 +54,7 @@ public:
     QPlainTextEdit* mTextoCifrarDescifrar;
     QLabel* Label2;
     QGroupBox* GroupBox3;
-    QPlainTextEdit* mTextoResultado;
+    ResultView* mTextoResultado;  // shows a long text at the cost of copying it
     QPushButton* bCopiarTextoCifrado;
     QPushButton* bGuardarTextoResultado;
     QPushButton* bCerrar;
@@ -100,7 +102,9 @@ private:
     void ShowAgeOutcome(frontend::Direction direction, std::string_view result, std::exception_ptr failure);
     void SetBusy(bool busy);
     void StopWork();
-    void CopyBox(QPlainTextEdit* box);
+    // The input box (a QPlainTextEdit) or the result box (a ResultView).
+    template <class Box>
+    void CopyBox(Box* box);
 
     Dialogs& dialogs_;
     std::unique_ptr<Prompter> prompter_;

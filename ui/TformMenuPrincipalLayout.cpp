@@ -16,6 +16,7 @@
 #include "ui/AnchorLayout.h"
 #include "ui/Appearance.h"
 #include "ui/LinkLabel.h"
+#include "ui/ResultView.h"
 #include "ui/SaveDialog.h"
 #include "ui/TextBox.h"
 #include "ui/TformMenuPrincipal.h"
@@ -168,7 +169,8 @@ void TformMenuPrincipal::BuildLayout() {
     GroupBox3 = MakeGroupBox(this, "GroupBox3", QStringLiteral("Resultado "));
     window->Place(GroupBox3, {{8, 339}, kGroupBox3Size}, kLeftRightBottom);
     auto* group3 = new AnchorLayout(GroupBox3, kGroupBox3Size, scale);
-    mTextoResultado = MakeTextBox(GroupBox3, "mTextoResultado");
+    mTextoResultado = new ResultView(GroupBox3);
+    mTextoResultado->setObjectName(QStringLiteral("mTextoResultado"));
     // Below the group's frame line, as the other groups' first controls are
     // (styles draw that line under the caption, not through it).
     group3->Place(mTextoResultado, {8, 24, 649, 140}, kAll);

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "BoxAccess.h"
 #include "TestFiles.h"
 #include "envelope/Envelope.h"
 #include "ui/BoxText.h"
@@ -312,7 +313,7 @@ private slots:
 
     void waitCursorWhileTheOperationRuns() {
         QList<int> shapes;
-        connect(window_->mTextoResultado, &QPlainTextEdit::textChanged, this, [&] {
+        connect(window_->mTextoResultado, &ResultView::textChanged, this, [&] {
             const QCursor* cursor = QApplication::overrideCursor();
             shapes << (cursor ? cursor->shape() : -1);
         });
@@ -354,17 +355,17 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, clipboard);
         QFETCH(bool, secret);
-        auto* edit = window_->findChild<QPlainTextEdit*>(box);
-        edit->setPlainText(text);
+        auto* edit = window_->findChild<QAbstractScrollArea*>(box);
+        SetText(edit, text);
         QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
         Focus(window_->txtClave);
         ButtonNamed(button)->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
         QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
                  secret ? QByteArray("secret") : QByteArray());
-        const QTextCursor selection = edit->textCursor();
-        QCOMPARE(selection.selectionStart(), 0);
-        QCOMPARE(selection.selectionEnd(), edit->document()->characterCount() - 1);
+        const auto [start, end] = SelectionOf(edit);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, TextOf(edit).size());
         QCOMPARE(QApplication::focusWidget(), window_->txtClave);
         QVERIFY(dialogs_->Untouched());
     }
@@ -389,7 +390,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString path = dir_.filePath(QStringLiteral("texto.txt"));
         QVERIFY(WriteFile(path, "contenido anterior, que se sustituye"));
-        window_->findChild<QPlainTextEdit*>(box)->setPlainText(text);
+        SetText(window_->findChild<QAbstractScrollArea*>(box), text);
         dialogs_->saveAnswers << SaveFileChoice{path, window_->dlGuardar->Filters()[0]};
         bool waitCursorWithDialogOpen = false;
         dialogs_->whileOpen = [&] { waitCursorWithDialogOpen = QApplication::overrideCursor() != nullptr; };
@@ -468,7 +469,7 @@ private slots:
                      "para poder guardar el texto.")});
         QVERIFY(dialogs_->saveRequests.isEmpty());
         QCOMPARE(QApplication::focusWidget(), window_->mTextoResultado);
-        QCOMPARE(window_->mTextoResultado->textCursor().selectedText(), QStringLiteral("\u0151"));
+        QCOMPARE(window_->mTextoResultado->selectedText(), QStringLiteral("\u0151"));
         QVERIFY(QDir(dir_.path()).isEmpty());
     }
 
@@ -499,6 +500,17 @@ private slots:
         }
         QCOMPARE(!window_->isVisible(), closes);
         QVERIFY(dialogs_->Untouched());  // no question asked
+    }
+
+    // Once typing has handed the result to its editor, Escape there still
+    // does nothing.
+    void escapeWhileEditingTheResult() {
+        Focus(window_->mTextoResultado);
+        QTest::keyClick(window_->mTextoResultado, Qt::Key_X);
+        QVERIFY(window_->mTextoResultado->isEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(window_->isVisible());
+        QCOMPARE(Result(), QStringLiteral("x"));
     }
 
     void webLinkOpensTheMakersSite() {
