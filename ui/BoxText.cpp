@@ -107,11 +107,21 @@ std::string BoxTextToBytes(QStringView text) {
 
 SecretBytes BoxTextToSecretBytes(QStringView text) {
     SecretBytes out;
+    BoxTextToSecretBytes(text, out);
+    return out;
+}
+
+void BoxTextToSecretBytes(QStringView text, SecretBytes& out) {
+    out.Clear();
     out.Reserve(MostBytes(text));
     PrepareLargeBuffer(out.Data(), out.Capacity());
     out.Resize(out.Capacity());
-    out.Resize(WriteWindows1252(text, out.Data()));
-    return out;
+    try {
+        out.Resize(WriteWindows1252(text, out.Data()));
+    } catch (...) {
+        out.Clear();  // what was converted may be plain text
+        throw;
+    }
 }
 
 QString BytesToBoxText(std::string_view bytes) {
@@ -134,6 +144,19 @@ void CrLfToLineBreaks(QString& text) {
     ConvertCrLfToLf(std::u16string_view(units, static_cast<std::size_t>(text.size())),
                     [&](char16_t c) { units[length++] = c; });
     text.truncate(length);
+}
+
+QString WithLfLineBreaks(QStringView text) {
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* units = reinterpret_cast<char16_t*>(out.data());
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;  // the LF follows
+        units[length++] = c == u'\r' || c == kLineSeparator || c == kParagraphSeparator ? u'\n' : c;
+    }
+    out.truncate(length);
+    return out;
 }
 
 std::optional<std::string> Utf8Of(QStringView text) {

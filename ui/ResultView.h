@@ -57,6 +57,12 @@ public:
     // scrolls to the top left.
     void setPlainText(const QString& text);
     QString toPlainText() const;
+    // The same for a text held as bytes or characters (HeldText): shown as
+    // it is held, neither converted nor copied.
+    void setHeldText(HeldText text);
+    HeldText heldText() const;
+    // The number of characters.
+    qsizetype characterCount() const;
     void clear() { setPlainText(QString()); }
     // The number of lines, one for an empty text.
     qsizetype blockCount() const;

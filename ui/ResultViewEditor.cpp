@@ -42,7 +42,7 @@ QPlainTextEdit* ResultView::editor() {
     editor_ = box;
     // The editor holds the text now.
     ShowCaret(false);
-    lines_.Set(QString(), layouts_->Widths());
+    lines_.Set(HeldText(), layouts_->Widths());
     layouts_->Clear();
     return box;
 }

@@ -170,7 +170,7 @@ qsizetype ResultView::Target(CursorMove move, qsizetype from) const {
     const qsizetype line = lines_.LineOf(from);
     const qsizetype start = lines_.LineStart(line);
     const qsizetype column = from - start;
-    const QStringView text = lines_.Line(line);
+    const QString text = lines_.Line(line);
     const bool atStart = column == 0;
     const bool atEnd = column == text.size();
     const bool firstLine = line == 0;
@@ -281,8 +281,10 @@ QVariant ResultView::inputMethodQuery(Qt::InputMethodQuery query) const {
             return static_cast<int>(position_ - start);
         case Qt::ImAnchorPosition:
             return static_cast<int>(std::clamp(anchor_ - start, qsizetype{0}, lines_.Line(line).size()));
-        case Qt::ImSurroundingText:
-            return lines_.Line(line).toString();
+        case Qt::ImSurroundingText: {
+            const QString text = lines_.Line(line);
+            return QString(text.constData(), text.size());  // a copy of its own, which may outlive the text
+        }
         case Qt::ImCurrentSelection:
             return selectedText();
         default:
