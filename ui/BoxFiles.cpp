@@ -8,6 +8,7 @@
 #include "ui/BoxText.h"
 #include "ui/Dialogs.h"
 #include "ui/OpenedFile.h"
+#include "ui/InputBox.h"
 #include "ui/Prompts.h"
 #include "ui/ResultView.h"
 #include "ui/SaveDialog.h"
@@ -18,17 +19,19 @@ namespace velvarin::ui {
 
 template <class Box>
 void BoxFiles::Save(Box* box) {
-    const QString text = BoxTextOf(*box);
-    SecretBytes bytes;  // a plain text, as often as not
+    const HeldText text = HeldTextOf(*box);
+    SecretBytes converted;  // a plain text, as often as not
+    std::string_view bytes;
     try {
-        bytes = BoxTextToSecretBytes(text);
+        bytes = text.ForOperation(converted);
     } catch (const EUnrepresentableCharacter& e) {
-        prompter_.PromptAtCharacter(SaveCharacterPrompt(text, e), box, text, e.position);
+        const QString characters = text.ToCharacters();
+        prompter_.PromptAtCharacter(SaveCharacterPrompt(characters, e), box, characters, e.position);
         return;
     }
     if (!saveDialog_.Execute(window_)) return;
     WaitCursor wait;
-    WriteTextFile(saveDialog_.FileName(), bytes.View());
+    WriteTextFile(saveDialog_.FileName(), bytes);
 }
 
 template <class Box>
@@ -51,6 +54,13 @@ void BoxFiles::DropOn(Box* box, const QStringList& paths) {
     LoadInto(box, paths.constFirst());
 }
 
+namespace {
+
+void ShowIn(InputBox* box, HeldText text) { box->Load(std::move(text)); }
+void ShowIn(ResultView* box, HeldText text) { box->setHeldText(std::move(text)); }
+
+}  // namespace
+
 template <class Box>
 void BoxFiles::LoadInto(Box* box, const QString& path) {
     OpenedFile opened;
@@ -62,15 +72,15 @@ void BoxFiles::LoadInto(Box* box, const QString& path) {
         prompter_.Prompt(RefusalPrompt(opened.refusal, path), box);
         return;
     }
-    box->setPlainText(opened.text);
+    ShowIn(box, std::move(opened.text));
     box->setFocus(Qt::OtherFocusReason);
 }
 
-template void BoxFiles::Save(QPlainTextEdit*);
+template void BoxFiles::Save(InputBox*);
 template void BoxFiles::Save(ResultView*);
-template void BoxFiles::OpenInto(QPlainTextEdit*);
+template void BoxFiles::OpenInto(InputBox*);
 template void BoxFiles::OpenInto(ResultView*);
-template void BoxFiles::DropOn(QPlainTextEdit*, const QStringList&);
+template void BoxFiles::DropOn(InputBox*, const QStringList&);
 template void BoxFiles::DropOn(ResultView*, const QStringList&);
 
 }  // namespace velvarin::ui

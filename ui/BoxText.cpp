@@ -12,6 +12,7 @@
 #include "charset/Windows1252.h"
 #include "error/Error.h"
 #include "platform/LargeBuffers.h"
+#include "ui/InputBox.h"
 #include "ui/ResultView.h"
 
 namespace velvarin::ui {
@@ -91,6 +92,12 @@ QString BoxTextOf(const QPlainTextEdit& box) {
 
 QString BoxTextOf(const ResultView& box) { return box.toPlainText(); }
 
+QString BoxTextOf(const InputBox& box) { return box.Held().ToCharacters(); }
+
+HeldText HeldTextOf(const ResultView& box) { return box.heldText(); }
+
+HeldText HeldTextOf(const InputBox& box) { return box.Held(); }
+
 std::string BoxTextToBytes(QStringView text) {
     std::string out;
     out.reserve(MostBytes(text));
@@ -134,6 +141,15 @@ QString BytesToBoxText(std::string_view bytes) {
     ConvertCrLfToLf(bytes, [&](char byte) { out[length++] = characterOf[static_cast<std::uint8_t>(byte)]; });
     text.truncate(length);
     return text;
+}
+
+qsizetype BoxTextLength(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\0'));
+    qsizetype crLfs = 0;
+    for (std::size_t lf = bytes.find('\n', 1); lf != std::string_view::npos; lf = bytes.find('\n', lf + 1)) {
+        crLfs += bytes[lf - 1] == '\r';
+    }
+    return static_cast<qsizetype>(bytes.size()) - crLfs;
 }
 
 void CrLfToLineBreaks(QString& text) {

@@ -16,6 +16,8 @@ class QPlainTextEdit;
 
 namespace velvarin::ui {
 
+class HeldText;
+class InputBox;
 class ResultView;
 
 // The text a box holds, lines separated by LF and every other character as
@@ -23,6 +25,10 @@ class ResultView;
 // spaces).
 QString BoxTextOf(const QPlainTextEdit& box);
 QString BoxTextOf(const ResultView& box);
+QString BoxTextOf(const InputBox& box);
+// The same text as it is held, not copied where a box holds it so.
+HeldText HeldTextOf(const ResultView& box);
+HeldText HeldTextOf(const InputBox& box);
 
 // A text box's text as the operations take it: each line break (LF, or the
 // paragraph and line separators a text document holds) becomes CR LF, every
@@ -40,6 +46,9 @@ void BoxTextToSecretBytes(QStringView text, SecretBytes& out);
 // byte (a text box holds no zero character), CR LF turned into a line break,
 // every other byte the character it is in Windows-1252.
 QString BytesToBoxText(std::string_view bytes);
+
+// The length of the text BytesToBoxText makes of `bytes`, without making it.
+qsizetype BoxTextLength(std::string_view bytes);
 
 // A text's CR LF line ends turned into line breaks (LF) in place; a lone CR
 // stays, as BytesToBoxText keeps it.

@@ -16,6 +16,13 @@
 
 namespace velvarin::ui {
 
+// A text of this many characters (or bytes) on is a long one: the window
+// encrypts and decrypts it off its own thread, and the input box shows it in
+// the fast view when it arrives whole. Below it, an operation and its result
+// take some tens of milliseconds at most, and so does a text editor taking
+// the text: the wait cursor's time.
+inline constexpr qsizetype kLongText = qsizetype{1} << 20;
+
 class HeldText {
 public:
     HeldText() = default;
@@ -27,7 +34,11 @@ public:
     // them go.
     static HeldText FromWindows1252(std::string&& bytes);
 
-    bool IsEmpty() const { return bytes_ ? bytes_->View().empty() : characters_.isEmpty(); }
+    bool IsEmpty() const { return Length() == 0; }
+    // How many bytes, or characters, are held.
+    qsizetype Length() const {
+        return bytes_ ? static_cast<qsizetype>(bytes_->View().size()) : characters_.size();
+    }
     bool IsWindows1252() const { return bytes_ != nullptr; }
     // The bytes, when the text is held as bytes.
     std::string_view Windows1252() const { return bytes_ ? bytes_->View() : std::string_view(); }
@@ -52,5 +63,7 @@ private:
     QString characters_;
     std::shared_ptr<const SecretString> bytes_;
 };
+
+inline bool IsLongText(const HeldText& text) { return text.Length() >= kLongText; }
 
 }  // namespace velvarin::ui

@@ -1,13 +1,11 @@
 #include "ui/Prompts.h"
 
-#include <QPlainTextEdit>
-#include <QTextCursor>
-
 #include "age/Age.h"
 #include "charset/Windows1252.h"
 #include "error/Error.h"
 #include "ui/BoxText.h"
 #include "ui/Dialogs.h"
+#include "ui/InputBox.h"
 #include "ui/ResultView.h"
 
 namespace velvarin::ui {
@@ -88,6 +86,11 @@ QString BinaryDataPrompt(qsizetype position) {
         .arg(position);
 }
 
+QString BusyWithLongTextName(Direction direction) {
+    return direction == Direction::Encrypt ? QStringLiteral("Cifrando un texto largo")
+                                           : QStringLiteral("Descifrando un texto largo");
+}
+
 QString NotTextPrompt() {
     return QStringLiteral(
         "El texto descifrado no es un texto que la ventana pueda mostrar (no es UTF-8, o contiene bytes cero): "
@@ -138,12 +141,9 @@ std::pair<qsizetype, qsizetype> Prompter::InformAtCharacter(const QString& text,
     return {place.index, place.index + (pair ? 2 : 1)};
 }
 
-void Prompter::PromptAtCharacter(const QString& text, QPlainTextEdit* box, QStringView boxText, std::size_t position) {
+void Prompter::PromptAtCharacter(const QString& text, InputBox* box, QStringView boxText, std::size_t position) {
     const auto [start, end] = InformAtCharacter(text, boxText, position);
-    QTextCursor cursor = box->textCursor();
-    cursor.setPosition(static_cast<int>(start));
-    cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
-    box->setTextCursor(cursor);
+    box->Select(start, end);
     box->setFocus(Qt::OtherFocusReason);
 }
 

@@ -12,7 +12,6 @@
 
 #include "frontend/Sentences.h"
 
-class QPlainTextEdit;
 class QWidget;
 
 namespace velvarin {
@@ -22,6 +21,7 @@ class EUnrepresentableCharacter;
 namespace velvarin::ui {
 
 class Dialogs;
+class InputBox;
 class ResultView;
 
 using frontend::Direction;
@@ -55,6 +55,10 @@ QString NotTextPrompt();
 
 QString OneFileAtATimePrompt();
 
+// The busy bar's name for a screen reader while a long text is encrypted or
+// decrypted.
+QString BusyWithLongTextName(Direction direction);
+
 // What the window tells of a failure of an age operation, and whether it
 // concerns the key (else the text); nothing for a failure that the default
 // error display shows. `legacyKeyCut`: the key field, held to the legacy
@@ -74,8 +78,8 @@ public:
     void Prompt(const QString& text, QWidget* focusAfterwards);
     // Selects the character at `position` (as BoxTextToBytes counts it) in
     // `box`, whose text is `boxText`, so that the user sees which one is meant.
-    void PromptAtCharacter(const QString& text, QPlainTextEdit* box, QStringView boxText, std::size_t position);
     void PromptAtCharacter(const QString& text, ResultView* box, QStringView boxText, std::size_t position);
+    void PromptAtCharacter(const QString& text, InputBox* box, QStringView boxText, std::size_t position);
 
 private:
     // Shows the prompt and gives where the character stands in `boxText`:

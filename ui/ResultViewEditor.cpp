@@ -12,6 +12,7 @@
 namespace velvarin::ui {
 
 QPlainTextEdit* ResultView::editor() {
+    if (owner_) return owner_->TakeText();
     if (editor_) return editor_;
     const bool hadFocus = hasFocus();
     auto* box = new TextBox(this);

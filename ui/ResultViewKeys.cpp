@@ -117,6 +117,13 @@ void ResultView::keyPressEvent(QKeyEvent* event) {
         copy();
     } else if (const Navigation* navigation = NavigationOf(event)) {
         MoveByKey(navigation->move, navigation->select);
+    } else if (owner_ && event->matches(QKeySequence::Undo)) {
+        owner_->Undo();
+    } else if (owner_ && event->matches(QKeySequence::Redo)) {
+        owner_->Redo();
+    } else if (owner_ && event->matches(QKeySequence::Paste) &&
+               owner_->TakePaste(QGuiApplication::clipboard()->mimeData())) {
+        // taken as it is
     } else if (WouldEdit(event)) {
         QCoreApplication::sendEvent(editor(), event);
     } else if (!MatchesAny(event, kEdits) && !MatchesAny(event, kOwnKeys)) {

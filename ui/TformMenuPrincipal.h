@@ -13,12 +13,12 @@
 #include <exception>
 #include <memory>
 #include <string_view>
+#include <utility>
 
+#include "platform/Secret.h"
+#include "ui/InputBox.h"
 #include "ui/ResultView.h"
 
-namespace velvarin {
-class SecretBytes;
-}
 namespace velvarin::frontend {
 enum class Direction;
 }
@@ -38,6 +38,7 @@ class Dialogs;
 class Prompter;
 class SaveDialog;
 class Worker;
+struct LegacyWork;
 
 class TformMenuPrincipal final : public QWidget {
     Q_OBJECT
@@ -51,7 +52,7 @@ public:
     QGroupBox* GroupBox2;
     QLabel* Label1;
     QLineEdit* txtClave;
-    QPlainTextEdit* mTextoCifrarDescifrar;
+    InputBox* mTextoCifrarDescifrar;  // shows a long text that arrives whole as the result box does
     QLabel* Label2;
     QGroupBox* GroupBox3;
     ResultView* mTextoResultado;  // shows a long text at the cost of copying it
@@ -80,6 +81,8 @@ public slots:
 signals:
     // An age operation has ended and its outcome is shown.
     void ageOperationFinished();
+    // So has an operation on a long text of Velvarin's own format.
+    void longOperationFinished();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -96,21 +99,27 @@ private:
     void DescribeForScreenReaders();
     void ConnectHandlers();
     void RunOperation(frontend::Direction direction);
-    void RunLegacyOperation(frontend::Direction direction, const QString& text);
-    void DecryptLegacy(std::string_view text, const SecretBytes& key);
-    void StartAgeOperation(frontend::Direction direction, const QString& text);
+    void RunLegacyOperation(frontend::Direction direction, const HeldText& text);
+    void RunLegacyWork(std::shared_ptr<LegacyWork> work);
+    void ShowLegacyOutcome(LegacyWork& work, std::exception_ptr failure);
+    void StartAgeOperation(frontend::Direction direction, const HeldText& text);
     void ShowAgeOutcome(frontend::Direction direction, std::string_view result, std::exception_ptr failure);
-    void SetBusy(bool busy);
+    void SetBusy(bool busy, const QString& task = QString());
     void StopWork();
-    // The input box (a QPlainTextEdit) or the result box (a ResultView).
+    // The input box (an InputBox) or the result box (a ResultView).
     template <class Box>
     void CopyBox(Box* box);
 
     Dialogs& dialogs_;
     std::unique_ptr<Prompter> prompter_;
     std::unique_ptr<BoxFiles> files_;
-    // Runs age's operations, scrypt taking seconds, off the window's thread.
+    // Runs age's operations, scrypt taking seconds, and operations on long
+    // texts off the window's thread.
     Worker* worker_;
+    std::pair<QString, QString> scryptBusyName_;  // the busy bar's name and description, while it tells another task
+    // The bytes of the last text converted for an operation, wiped; their
+    // storage is kept for the next.
+    SecretBytes converted_;
 };
 
 }  // namespace velvarin::ui

@@ -15,6 +15,7 @@
 #include "frontend/Format.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Appearance.h"
+#include "ui/InputBox.h"
 #include "ui/LinkLabel.h"
 #include "ui/ResultView.h"
 #include "ui/SaveDialog.h"
@@ -84,8 +85,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
-QPlainTextEdit* MakeTextBox(QWidget* parent, const char* name) {
-    auto* box = new TextBox(parent);
+template <class Box>
+Box* MakeTextBox(QWidget* parent, const char* name) {
+    auto* box = new Box(parent);
     box->setObjectName(QLatin1String(name));
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -148,7 +150,7 @@ void TformMenuPrincipal::BuildLayout() {
     txtClave->setStyle(keyStyle);
     group2->Place(txtClave, {39, 29, 322, 21}, kLeftTop);
 
-    mTextoCifrarDescifrar = MakeTextBox(GroupBox2, "mTextoCifrarDescifrar");
+    mTextoCifrarDescifrar = MakeTextBox<InputBox>(GroupBox2, "mTextoCifrarDescifrar");
     group2->Place(mTextoCifrarDescifrar, {8, 80, 649, 132}, kAll);
 
     bGuardarTextoCD = MakeButton(GroupBox2, "bGuardarTextoCD", QStringLiteral("G&uardar"),

@@ -17,6 +17,7 @@
 
 #include "BoxAccess.h"
 #include "TestFiles.h"
+#include "ui/BoxText.h"
 #include "ui/OpenedFile.h"
 #include "ui/SaveDialog.h"
 #include "ui/TextBox.h"
@@ -81,7 +82,13 @@ private slots:
     void fileBytesAsBoxText() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QCOMPARE(DecodeTextFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))), text);
+        const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        QCOMPARE(DecodeTextFile(view), text);
+        // Held as bytes wherever Windows-1252 holds every character: the
+        // same text as a box reads it.
+        const HeldText held = DecodeTextFileHeld(view);
+        QCOMPARE(held.ToCharacters(), WithLfLineBreaks(text));
+        QCOMPARE(held.IsWindows1252(), !text.contains(u'\u0151'));
     }
 
     void refusedFiles_data() {
@@ -114,9 +121,9 @@ private slots:
         const OpenedFile opened = ReadTextFile(path);
         QCOMPARE(int(opened.refusal), refusal);
         if (opened.refusal == FileRefusal::None) {
-            QCOMPARE(opened.text.size(), kLargestOpenedFile);
+            QCOMPARE(opened.text.Length(), kLargestOpenedFile);
         } else {
-            QVERIFY(opened.text.isEmpty());
+            QVERIFY(opened.text.IsEmpty());
         }
     }
 

@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QProgressBar>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -580,23 +582,42 @@ private slots:
         }
     }
 
-    // A text of 50 MiB goes through encryption and back unchanged.
+    // A text of 50 MiB goes through encryption and back unchanged, each way
+    // on the worker's thread: meanwhile the busy bar shows, no second
+    // operation starts, and what the job took stays as it was, whatever the
+    // boxes show; the result is the one the operations give.
     void largeText() {
         const QString line = QStringLiteral("Línea de prueba con acentos: áéíóú ñ € — 0123456789 abcdefghijklmnopqrstuvwxyz\n");
         QString text;
         text.reserve(50 * 1024 * 1024 + line.size());
         while (text.size() < 50 * 1024 * 1024) text += line;
         TformMenuPrincipal& w = *window_;
+        QSignalSpy finished(&w, &TformMenuPrincipal::longOperationFinished);
+        const auto runOnTheWorker = [&](QPushButton* button) {
+            button->click();
+            QVERIFY(w.pbOcupado->isVisible());
+            QVERIFY(!w.bCifrar->isEnabled());
+            QVERIFY(!w.bDescrifrar->isEnabled());
+            QCOMPARE(w.pbOcupado->accessibleName(), button == w.bCifrar ? QStringLiteral("Cifrando un texto largo")
+                                                                        : QStringLiteral("Descifrando un texto largo"));
+            w.mTextoCifrarDescifrar->setPlainText(QStringLiteral("otro texto"));
+            QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
+            QVERIFY(finished.wait(120000));
+            QCOMPARE(finished.size(), 1);
+            finished.clear();
+            QVERIFY(!w.pbOcupado->isVisible());
+            QVERIFY(w.bCifrar->isEnabled() && w.bDescrifrar->isEnabled());
+            QCOMPARE(w.pbOcupado->accessibleName(), QStringLiteral("Derivando la clave con scrypt"));
+            QVERIFY(dialogs_->Untouched());
+        };
         w.txtClave->setText(QStringLiteral("clave"));
         w.mTextoCifrarDescifrar->setPlainText(text);
-        w.bCifrar->click();
-        QVERIFY(dialogs_->Untouched());
+        runOnTheWorker(w.bCifrar);
         const QString encrypted = Result();
-        QVERIFY(encrypted.size() > text.size() * 4 / 3);
+        QVERIFY(encrypted == BytesToBoxText(CifrarCadena(BoxTextToBytes(text), "clave")));
         w.mTextoCifrarDescifrar->setPlainText(encrypted);
         w.mTextoResultado->clear();
-        w.bDescrifrar->click();
-        QVERIFY(dialogs_->Untouched());
+        runOnTheWorker(w.bDescrifrar);
         QVERIFY(Result() == text);
     }
 };
