@@ -189,6 +189,7 @@ int WindowAtWork(int mib, int runs) {
     window.show();
     QApplication::processEvents();
     window.txtClave->setText(QString::fromLatin1(kKey));
+    ResetPeak();  // not the sample text's making
     const double idleMb = PeakMb();
     TformMenuPrincipal* const w = &window;
     const auto inputLength = [w] { return BoxTextOf(*w->mTextoCifrarDescifrar).size(); };

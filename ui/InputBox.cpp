@@ -104,6 +104,11 @@ void InputBox::resizeEvent(QResizeEvent* event) {
     if (view_) view_->setGeometry(rect());
 }
 
+bool InputBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ZOrderChange && ShowsLongText()) view_->raise();
+    return TextBox::eventFilter(watched, event);
+}
+
 void InputBox::Show(HeldText text) {
     const bool hadFocus = hasFocus();
     if (!view_) {
@@ -118,7 +123,12 @@ void InputBox::Show(HeldText text) {
         connect(view_, &ResultView::filesDropped, this, &TextBox::filesDropped);
         // Next in the tab order after the box, which gives it its focus.
         QWidget::setTabOrder(this, view_);
+        // The editor's scroll bars are raised whenever it lays them out: the
+        // view's must stay over them.
+        horizontalScrollBar()->parentWidget()->installEventFilter(this);
+        verticalScrollBar()->parentWidget()->installEventFilter(this);
     }
+    view_->raise();
     view_->setGeometry(rect());
     view_->setHeldText(std::move(text));
     view_->show();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 
 #include "ui/BoxText.h"
@@ -29,6 +30,9 @@ void Type(InputBox& box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoMo
     QTest::keyClick(box.Shown(), key, modifiers);
 }
 
+// The platform's keys for it: Ctrl+Shift+Z redoes on some, Ctrl+Y on others.
+void Type(InputBox& box, QKeySequence::StandardKey key) { QTest::keySequence(box.Shown(), key); }
+
 QString TextOf(const InputBox& box) { return BoxTextOf(box); }
 
 }  // namespace
@@ -48,6 +52,7 @@ private slots:
     }
     void cleanup() { box_.reset(); }
 
+
     // A file's long text shows in the view as it was read, not copied; the
     // history starts with it, so Ctrl+Z leaves it. The first key hands it
     // to the editor where the cursor stood, and its undo goes back to the
@@ -62,7 +67,7 @@ private slots:
         QCOMPARE(box.Shown()->accessibleName(), QStringLiteral("Texto a cifrar o descifrar"));
         QVERIFY(box.Shown()->hasFocus());
         const QString text = loaded.ToCharacters();
-        Type(box, Qt::Key_Z, Qt::ControlModifier);
+        Type(box, QKeySequence::Undo);
         QVERIFY(box.ShowsLongText());
         QCOMPARE(TextOf(box), text);
 
@@ -85,15 +90,15 @@ private slots:
         Type(box, Qt::Key_B);
         const QString pasted = LongCharacters();
         QApplication::clipboard()->setText(pasted);
-        Type(box, Qt::Key_A, Qt::ControlModifier);
-        Type(box, Qt::Key_V, Qt::ControlModifier);
+        Type(box, QKeySequence::SelectAll);
+        Type(box, QKeySequence::Paste);
         QVERIFY(box.ShowsLongText());
         QCOMPARE(TextOf(box), pasted);
 
-        Type(box, Qt::Key_Z, Qt::ControlModifier);
+        Type(box, QKeySequence::Undo);
         QVERIFY(!box.ShowsLongText());
         QCOMPARE(TextOf(box), QStringLiteral("ab"));
-        Type(box, Qt::Key_Y, Qt::ControlModifier);
+        Type(box, QKeySequence::Redo);
         QVERIFY(box.ShowsLongText());
         QCOMPARE(TextOf(box), pasted);
 
@@ -117,16 +122,32 @@ private slots:
         QCOMPARE(TextOf(box), QStringLiteral("corto\n"));
 
         QApplication::clipboard()->setText(LongCharacters());
-        Type(box, Qt::Key_V, Qt::ControlModifier);  // at the cursor, the start
+        Type(box, QKeySequence::Paste);  // at the cursor, the start
         QVERIFY(!box.ShowsLongText());
         QCOMPARE(TextOf(box), LongCharacters() + QStringLiteral("corto\n"));
 
         QApplication::clipboard()->setText(QStringLiteral("breve"));
-        Type(box, Qt::Key_A, Qt::ControlModifier);
-        Type(box, Qt::Key_V, Qt::ControlModifier);
+        Type(box, QKeySequence::SelectAll);
+        Type(box, QKeySequence::Paste);
         QVERIFY(!box.ShowsLongText());
         QCOMPARE(TextOf(box), QStringLiteral("breve"));
         QApplication::clipboard()->clear();
+    }
+
+    // The view's scroll bars are the ones that show, over the editor's,
+    // whenever the editor lays its own out again (as the window's layout
+    // has it do).
+    void theViewsScrollBarsShow() {
+        InputBox& box = *box_;
+        box.Load(HeldText::FromWindows1252(LongBytes()));
+        box.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box.resize(box.width() + 1, box.height());
+        QTest::qWait(50);
+        const auto* view = qobject_cast<QAbstractScrollArea*>(box.Shown());
+        QVERIFY(view->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(box.childAt(box.width() - 6, box.height() / 2), view->verticalScrollBar());
+        QCOMPARE(box.childAt(box.width() / 2, box.height() - 6), view->horizontalScrollBar());
     }
 
     // setPlainText and clear, as the window and its tests use them, take the
