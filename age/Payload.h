@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <span>
 
+#include "age/Age.h"
 #include "age/Header.h"
 #include "age/Primitives.h"
 
 namespace velvarin::age {
 
 inline constexpr std::size_t kPayloadNonceBytes = 16;
+// A full chunk as sealed: its plain bytes and the tag.
+inline constexpr std::size_t kSealedChunkBytes = kChunkBytes + kTagBytes;
 
 class PayloadCipher {
 public:

@@ -78,6 +78,9 @@ else()
   if(TARGET velvarin_age)
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libssl3 (>= 3.0)")  # libcrypto, for the age format
   endif()
+  if(VELVARIN_ZXCVBN_LIBRARY)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libzxcvbn0")  # zxcvbn, for the strength of keys
+  endif()
 endif()
 # Qt's own dialog texts (buttons, the save dialog) in Spanish, and the desktop's own save dialog
 # through the XDG portal.

@@ -33,6 +33,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -188,6 +189,7 @@ int WindowAtWork(int mib, int runs) {
     TformMenuPrincipal window(dialogs);
     window.show();
     QApplication::processEvents();
+    window.opAlgoritmoAES->setChecked(true);  // whatever format the user chose last
     window.txtClave->setText(QString::fromLatin1(kKey));
     ResetPeak();  // not the sample text's making
     const double idleMb = PeakMb();

@@ -5,7 +5,9 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "cli/AgeText.h"
 #if VELVARIN_HAVE_AGE
@@ -13,6 +15,7 @@
 #endif
 #include "cli/Help.h"
 #include "cli/Input.h"
+#include "cli/KeyCommands.h"
 #include "cli/KeySource.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
@@ -51,7 +54,10 @@ int TransformText(const Options& options) {
     const Format format = FormatOf(options, input);
     // Editors put one before a text; it is no part of Velvarin's encrypted text.
     if (options.command == Command::Descifrar && format == Format::Velvarin) input.SkipUtf8ByteOrderMark();
-    const SecretBytes key = KeyBytesFor(format, options.mode, ObtainKey(options.command, options.keyPath));
+    SecretBytes typedKey = ObtainKey(options.command, options.keyPath);
+    const std::optional<Message> weakKey =
+        options.command == Command::Cifrar ? WeakKeyWarning(format, typedKey.View()) : std::nullopt;
+    const SecretBytes key = KeyBytesFor(format, options.mode, std::move(typedKey));
     Notices notices;
     if (format == Format::Age) {
 #if VELVARIN_HAVE_AGE
@@ -61,6 +67,8 @@ int TransformText(const Options& options) {
         TransformVelvarin(options, input, *output, key, notices);
     }
     output->Commit();
+
+    if (weakKey) Warn(*weakKey);  // it encrypts all the same: scripts keep working
 
     if (notices.lineEndsUnkept) {
         Warn({"el texto descifrado tiene LF sueltos o CR ante un CR LF, finales de línea que el modo de texto no "
@@ -93,6 +101,14 @@ int Run(int argc, char* argv[]) {
                 WriteAll(STDOUT_FILENO, VersionLine() + "\n", "No se puede escribir en la salida estándar");
                 return kExitSuccess;
             case Options::Action::Transform:
+                if (options.command == Command::Generar) {
+                    PrintNewPassphrase(options.format);
+                    return kExitSuccess;
+                }
+                if (options.command == Command::Evaluar) {
+                    PrintKeyStrength(options.keyPath);
+                    return kExitSuccess;
+                }
                 return TransformText(options);
         }
         return kExitSuccess;

@@ -15,6 +15,8 @@ std::string VersionLine() {
 std::string_view HelpText() {
     return R"(Uso: velvarin-cli cifrar [OPCIONES] [ARCHIVO]
      velvarin-cli descifrar [OPCIONES] [ARCHIVO]
+     velvarin-cli generar [--formato FORMATO]
+     velvarin-cli evaluar [-k ARCHIVO]
 
 Cifra un texto con una clave, o descifra un texto cifrado. «cifrar» escribe el
 formato de Velvarin (AES-256 en Base64, en líneas de 64 caracteres terminadas
@@ -27,7 +29,8 @@ Opciones:
                                salida estándar («-»); ARCHIVO se sustituye
                                entero o, si algo falla, queda como estaba
   -k, --clave-archivo ARCHIVO  toma la clave de la primera línea de ARCHIVO
-      --formato FORMATO        al cifrar: velvarin (el predeterminado) o age
+      --formato FORMATO        al cifrar: velvarin (el predeterminado) o age;
+                               al generar: age (el predeterminado) o velvarin
       --binario                toma el texto y la clave byte a byte, sin
                                convertir caracteres ni finales de línea; con
                                --formato age, escribe age binario en lugar de
@@ -56,6 +59,20 @@ la clave no es correcta o el texto está dañado, y no se escribe nada (salvo
 con --forzar). Un texto cuya longitud es múltiplo de 16 bytes no tiene
 relleno: con otra clave da, sin error, un texto ilegible.
 
+«generar» escribe una contraseña nueva, sacada del generador aleatorio del
+sistema: para age, ocho palabras de una lista de más de 2.000 palabras en
+español, unidas por «-» (al menos 80 bits); para el formato de Velvarin, 24
+caracteres en seis grupos de cuatro, sin los que se confunden (0, O, o, 1, l,
+I), dentro de los 32 que cuentan (139 bits). Si se pierde, no se puede
+recuperar.
+
+«evaluar» pide la clave como «descifrar» (una vez en el terminal) y escribe
+cuánto tardaría en adivinarla un atacante con ocho tarjetas gráficas, según la
+estimación de zxcvbn, en cada formato: el de Velvarin usa la clave tal cual;
+age la pasa por scrypt, que hace cada intento miles de veces más lento. Nunca
+muestra la clave. «cifrar» avisa en la salida de errores cuando la clave se
+adivinaría en menos de 100 años en el formato elegido, y cifra igualmente.
+
 El formato age cifra el texto y la clave tal como son, byte a byte. Deriva la
 clave con scrypt (unos segundos) y autentica el texto: una clave equivocada o
 un texto dañado o modificado se detectan. Al descifrar, cada fragmento de
@@ -64,7 +81,8 @@ comprobado, y con --salida el archivo no se escribe si algo falla.
 
 Estado de salida:
   0  todo ha ido bien
-  1  la operación ha fallado (el motivo se indica en la salida de errores)
+  1  la operación ha fallado (el motivo se indica en la salida de errores),
+     o «evaluar» en una versión que no estima la fuerza de las claves
   2  la orden está mal escrita
   3  con --forzar, se ha escrito lo descifrado aunque la clave no sea
      correcta o el texto esté dañado
@@ -74,6 +92,8 @@ Ejemplos:
   VELVARIN_CLAVE=secreta velvarin-cli descifrar hola.txt
   velvarin-cli cifrar --formato age -o informe.age informe.pdf
   age -d informe.age > informe.pdf
+  velvarin-cli generar > clave.txt
+  velvarin-cli evaluar -k clave.txt
 )";
 }
 

@@ -50,6 +50,7 @@ SecretBytes ReadKeyFile(const std::string& path) {
 
 void RefuseEmpty(const SecretBytes& key, Command command) {
     if (!key.Empty()) return;
+    if (command == Command::Evaluar) throw Error("La clave está vacía: no hay nada que evaluar");
     throw Error(std::string(frontend::MissingKeySentence(command == Command::Cifrar ? frontend::Direction::Encrypt
                                                                                     : frontend::Direction::Decrypt)));
 }

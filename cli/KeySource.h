@@ -15,7 +15,8 @@ inline constexpr const char* kKeyVariable = "VELVARIN_CLAVE";
 
 // The key's bytes as given, not yet converted: the first line of `keyPath`
 // without its LF or CR LF; else the environment variable; else asked on the
-// terminal (twice when encrypting, and both must agree). Refuses an empty key.
+// terminal (twice when encrypting, and both must agree; once otherwise).
+// Refuses an empty key.
 SecretBytes ObtainKey(Command command, const std::optional<std::string>& keyPath);
 
 // The bytes `format` is keyed with: in binary mode the key's bytes as given,

@@ -4,6 +4,7 @@
 
 #include "cli/AgeText.h"
 #include "cli/SystemError.h"
+#include "frontend/Format.h"
 
 namespace velvarin::cli {
 
@@ -45,12 +46,22 @@ public:
                 throw UsageError("Opción desconocida " + Quote(arg) + std::string(kSeeHelp));
             }
         }
-        if (!commandSeen_) throw UsageError("Falta la orden: cifrar o descifrar" + std::string(kSeeHelp));
+        if (!commandSeen_) {
+            throw UsageError("Falta la orden: cifrar, descifrar, generar o evaluar" + std::string(kSeeHelp));
+        }
         if (formatSeen_ && options_.command == Command::Descifrar) {
             throw UsageError("La opción «--formato» es solo para cifrar: descifrar reconoce el formato por sí mismo");
         }
         if (options_.force && options_.command != Command::Descifrar) {
             throw UsageError("La opción «--forzar» solo sirve para descifrar");
+        }
+        RefuseWhatTheKeyCommandsTakeNot();
+        if (options_.command == Command::Generar && !formatSeen_) {
+            options_.format = frontend::AgeBuiltIn() ? Format::Age : Format::Velvarin;
+        }
+        // A passphrase for age needs no age format to be made.
+        if (options_.format == Format::Age && !frontend::AgeBuiltIn() && options_.command != Command::Generar) {
+            throw AgeFormatMissing();
         }
         if (options_.outputPath == "-") options_.outputPath.reset();  // as for the input: standard output
         return options_;
@@ -63,8 +74,12 @@ private:
                 options_.command = Command::Cifrar;
             } else if (arg == "descifrar") {
                 options_.command = Command::Descifrar;
+            } else if (arg == "generar") {
+                options_.command = Command::Generar;
+            } else if (arg == "evaluar") {
+                options_.command = Command::Evaluar;
             } else {
-                throw UsageError("Orden desconocida " + Quote(arg) + ": use cifrar o descifrar");
+                throw UsageError("Orden desconocida " + Quote(arg) + ": use cifrar, descifrar, generar o evaluar");
             }
             commandSeen_ = true;
         } else if (!inputSeen_) {
@@ -113,13 +128,28 @@ private:
         if (value == "velvarin") {
             options_.format = Format::Velvarin;
         } else if (value == "age") {
-#if VELVARIN_HAVE_AGE
             options_.format = Format::Age;
-#else
-            throw AgeFormatMissing();
-#endif
         } else {
             throw UsageError("Formato desconocido " + Quote(value) + ": use velvarin o age");
+        }
+    }
+
+    // generar reads neither key nor text; evaluar reads a key and no text,
+    // and estimates it for both formats.
+    void RefuseWhatTheKeyCommandsTakeNot() const {
+        const Command command = options_.command;
+        if (command != Command::Generar && command != Command::Evaluar) return;
+        const std::string name = command == Command::Generar ? "«generar»" : "«evaluar»";
+        const std::string takes = command == Command::Generar ? " no lee clave ni texto" : " solo lee la clave";
+        const auto refuse = [&](std::string_view what) {
+            throw UsageError("La orden " + name + takes + ": sobra " + std::string(what));
+        };
+        if (inputSeen_) refuse("el archivo de entrada");
+        if (options_.outputPath) refuse("la opción «-o» (--salida)");
+        if (options_.mode == Mode::Binary) refuse("la opción «--binario»");
+        if (command == Command::Generar && options_.keyPath) refuse("la opción «-k» (--clave-archivo)");
+        if (command == Command::Evaluar && formatSeen_) {
+            throw UsageError("La opción «--formato» no sirve para evaluar: la clave se evalúa para los dos formatos");
         }
     }
 

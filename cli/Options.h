@@ -8,7 +8,9 @@
 
 namespace velvarin::cli {
 
-enum class Command { Cifrar, Descifrar };
+// cifrar and descifrar transform a text; generar prints a new passphrase;
+// evaluar says how long a key would hold out in each format.
+enum class Command { Cifrar, Descifrar, Generar, Evaluar };
 
 // Text: the text and the key are UTF-8 and travel as Windows-1252 with CR LF
 // line ends, as the window types them. Binary: their bytes travel unchanged.
@@ -16,7 +18,9 @@ enum class Mode { Text, Binary };
 
 // What cifrar writes: Velvarin's own encrypted text, or the age format with a
 // passphrase (armored, or binary with --binario; text and key taken as bytes).
-// descifrar tells the format of its input by itself.
+// descifrar tells the format of its input by itself. generar makes a
+// passphrase for the format: age's unless asked otherwise, or where the
+// build has no age format.
 using frontend::Format;
 
 struct Options {

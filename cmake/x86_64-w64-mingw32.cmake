@@ -28,12 +28,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Tests, test discovery and try_run go through wine (Debian's wine64 package
-# keeps its loader out of PATH), in a wine prefix of the build's own, made on
-# first use, without wine's debugging chatter and without the offer to
-# install its .NET and HTML engines, which these programs do not use.
+# keeps its loader out of PATH), in a wine prefix of the build's own, by way
+# of wine-run.sh: no debugging chatter, no offer to install wine's .NET and
+# HTML engines (these programs use neither), and a second try only when wine
+# failed to start the program.
 find_program(VELVARIN_WINE NAMES wine64 wine PATHS /usr/lib/wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" WINEDEBUG=-all
-    "WINEDLLOVERRIDES=mscoree,mshtml=" "${VELVARIN_WINE}")
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh" "${VELVARIN_WINE}"
+    "${CMAKE_BINARY_DIR}/wineprefix")
 
 set(VELVARIN_BUILD_GUI OFF CACHE BOOL "Build the Qt window program")
 set(VELVARIN_AGE OFF CACHE BOOL "Build the age format (needs OpenSSL 3's libcrypto)")

@@ -4,12 +4,13 @@
 #include <cstddef>
 #include <string_view>
 
+#include "keys/Format.h"
+
 namespace velvarin::frontend {
 
-enum class Format {
-    Velvarin,  // Velvarin's own (envelope/Envelope.h): every older text is in it
-    Age,       // age with a passphrase (age/Age.h)
-};
+// The formats are the key layer's (keys/Format.h): what a key is worth
+// depends on the format it protects a text in.
+using keys::Format;
 
 // Whether this build has the age format, which needs OpenSSL's libcrypto.
 bool AgeBuiltIn();

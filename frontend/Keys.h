@@ -1,9 +1,12 @@
-// What a key typed by the user becomes in each format.
+// What a key typed by the user becomes in each format, and what it is worth
+// there.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "frontend/Format.h"
+#include "keys/Strength.h"
 #include "platform/Secret.h"
 
 namespace velvarin::frontend {
@@ -16,5 +19,10 @@ namespace velvarin::frontend {
 // counts the key's characters from 1) or EInvalidUtf8; the callers word
 // these without quoting the key.
 SecretBytes KeyBytes(Format format, std::string_view typed);
+
+// How long a key as typed (UTF-8) would hold out in a text of `format` as
+// these programs write it (age at age::kWorkFactor); nothing where the build
+// has no estimate (keys::StrengthAvailable()).
+std::optional<keys::Strength> KeyStrength(Format format, std::string_view typed);
 
 }  // namespace velvarin::frontend

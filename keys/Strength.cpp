@@ -58,7 +58,9 @@ std::optional<Strength> EstimateStrength(std::string_view key, Format format, in
 
 bool BelowWarningTime(std::string_view key, Format format, int workFactor) {
     const std::optional<Strength> strength = EstimateStrength(key, format, workFactor);
-    return strength && strength->seconds < kWarningYears * kSecondsPerYear;
+    return strength && BelowWarningTime(*strength);
 }
+
+bool BelowWarningTime(const Strength& strength) { return strength.seconds < kWarningYears * kSecondsPerYear; }
 
 }  // namespace velvarin::keys

@@ -72,5 +72,6 @@ std::optional<Strength> EstimateStrength(std::string_view key, Format format, in
 // Whether the key is expected to fall in under 100 years; false when the
 // build has no estimate.
 bool BelowWarningTime(std::string_view key, Format format, int workFactor);
+bool BelowWarningTime(const Strength& strength);
 
 }  // namespace velvarin::keys

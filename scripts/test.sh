@@ -6,23 +6,39 @@
 # Windows and run under wine (build-win64/), then each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Each stage says how long it took, so that a slow CI run shows where.
+stage_started=$SECONDS
+stage_done() {
+  echo "== $1: $((SECONDS - stage_started)) s"
+  stage_started=$SECONDS
+}
+
 scripts/install-deps.sh
+stage_done "dependencies"
 
 jobs=$(nproc)
+# lld links the many test programs four times as fast as the default linker.
+fast_link=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 # The benchmarks are built (so that they keep compiling) but never run here.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELVARIN_BUILD_BENCHMARKS=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELVARIN_BUILD_BENCHMARKS=ON "${fast_link[@]}" >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
+stage_done "normal build and tests"
 
 # The same tests with the sanitizers, lightly optimised to keep them quick;
-# the benchmarks are left out. Any finding fails its test.
+# the benchmarks are left out. Any finding fails its test. Left out too: the
+# gibibyte round trips, which only repeat at a larger size what the smaller
+# round trips run under the sanitizers (the test that a text too long for the
+# length header is refused stays: nothing smaller reaches that limit).
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-  -DVELVARIN_SANITIZE=ON -DVELVARIN_BUILD_BENCHMARKS=OFF >/dev/null
+  -DVELVARIN_SANITIZE=ON -DVELVARIN_BUILD_BENCHMARKS=OFF "${fast_link[@]}" >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 900
+  ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 900 -E OneGibibyte
+stage_done "sanitizer build and tests"
 
 # The ARM64 build: the core, velvarin-cli and their tests, cross-compiled and
 # run under qemu-aarch64. Left out there: the tests labelled "heavy" (a
@@ -32,11 +48,10 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
 cmake --build build-arm64 -j "$jobs"
+# The bitsliced path, which ARM64 processors without the crypto extensions
+# take, is held to the reference by the core's tests of every path here.
 ctest --test-dir build-arm64 -j "$jobs" --output-on-failure --timeout 900 -LE "heavy|native"
-# Once more with the cipher forced onto the bitsliced path, which ARM64
-# processors without the crypto extensions take.
-VELVARIN_CIPHER_PATH=bitsliced \
-  ctest --test-dir build-arm64 -j "$jobs" --output-on-failure --timeout 900 -LE "heavy|native"
+stage_done "ARM64 build and tests"
 
 # The Windows build: the core, velvarin-cli and their tests, cross-compiled
 # with mingw-w64 and run under wine, in a wine prefix inside build-win64 that
@@ -47,14 +62,15 @@ VELVARIN_CIPHER_PATH=bitsliced \
 cmake -S . -B build-win64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake >/dev/null
 cmake --build build-win64 -j "$jobs"
-# Wine now and then fails to start a program at all: a test gets a second
-# run, and one that fails twice fails.
-ctest --test-dir build-win64 -j "$jobs" --output-on-failure --timeout 900 -LE heavy \
-  --repeat until-pass:2
+# (cmake/wine-run.sh gives a program a second try only when wine failed to
+# start it.)
+ctest --test-dir build-win64 -j "$jobs" --output-on-failure --timeout 900 -LE heavy
+stage_done "Windows build and tests"
 
 # Each fuzz target over its seed corpus and for some seconds more.
 if command -v clang++ >/dev/null; then
   fuzz/run.sh all 20
+  stage_done "fuzzing"
 else
   echo "Sin clang++: no se ejecutan los objetivos de fuzzing."
 fi

@@ -59,11 +59,19 @@ bool LooksEncrypted(QStringView text) {
     return bytes == EncryptedByteCount(static_cast<std::uint64_t>(length));
 }
 
-void CopyBoxText(const QString& text) {
+namespace {
+
+void Copy(const QString& text, bool secret, QClipboard::Mode mode) {
     auto* data = new QMimeData;
     data->setText(text);
-    if (!LooksEncrypted(text)) data->setData(QString::fromLatin1(kPasswordManagerHint), QByteArrayLiteral("secret"));
-    QGuiApplication::clipboard()->setMimeData(data);
+    if (secret) data->setData(QString::fromLatin1(kPasswordManagerHint), QByteArrayLiteral("secret"));
+    QGuiApplication::clipboard()->setMimeData(data, mode);
 }
+
+}  // namespace
+
+void CopyBoxText(const QString& text) { Copy(text, !LooksEncrypted(text), QClipboard::Clipboard); }
+
+void CopySecretText(const QString& text, QClipboard::Mode mode) { Copy(text, true, mode); }
 
 }  // namespace velvarin::ui

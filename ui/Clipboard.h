@@ -1,8 +1,10 @@
 // What the window puts on the clipboard: a box's whole text, and, when that
 // text is not an encrypted text (so a plain text, the secret side), the hint
-// that clipboard managers honour to keep it out of their history.
+// that clipboard managers honour to keep it out of their history; and a
+// generated passphrase, always with that hint.
 #pragma once
 
+#include <QClipboard>
 #include <QString>
 #include <QStringView>
 
@@ -20,5 +22,9 @@ bool LooksEncrypted(QStringView text);
 // Replaces the clipboard's contents with `text`, marked secret unless it
 // looks encrypted.
 void CopyBoxText(const QString& text);
+
+// Replaces the clipboard's contents (or, with QClipboard::Selection, the
+// primary selection's) with `text`, marked secret.
+void CopySecretText(const QString& text, QClipboard::Mode mode = QClipboard::Clipboard);
 
 }  // namespace velvarin::ui

@@ -12,6 +12,7 @@
 
 #include "ui/Appearance.h"
 #include "ui/NameOnlyFileIcons.h"
+#include "ui/PassphraseDialog.h"
 
 namespace velvarin::ui {
 
@@ -207,6 +208,14 @@ bool QtDialogs::AskWarning(QWidget* parent, const QString& caption, const QStrin
     box.exec();
     Reactivate(parent);
     return box.clickedButton() == yes;
+}
+
+std::optional<SecretBytes> QtDialogs::AskPassphrase(QWidget* parent, frontend::Format format) {
+    PassphraseDialog dialog(format, parent);
+    const bool used = dialog.exec() == QDialog::Accepted;
+    Reactivate(parent);
+    if (!used) return std::nullopt;
+    return dialog.TakePassphrase();
 }
 
 }  // namespace velvarin::ui

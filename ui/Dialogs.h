@@ -1,11 +1,14 @@
 // The modal dialogs the window opens: the information prompt, the save-file
-// dialog and the error box. The window reaches them through this interface,
+// dialog, the error box and the passphrase generator. The window reaches them through this interface,
 // so that tests answer them in place of a user.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+#include "frontend/Format.h"
+#include "platform/Secret.h"
 
 class QAbstractButton;
 class QFileDialog;
@@ -53,6 +56,10 @@ public:
     // A question with the warning icon and the buttons "Sí" and "No"; "No"
     // is the default, and Escape presses it too. True for "Sí".
     virtual bool AskWarning(QWidget* parent, const QString& caption, const QString& text) = 0;
+
+    // "Generar contraseña" (PassphraseDialog) for `format`: the passphrase
+    // the user chose to use, or nothing when the dialog was closed.
+    virtual std::optional<SecretBytes> AskPassphrase(QWidget* parent, frontend::Format format) = 0;
 };
 
 // The dialogs a user sees.
@@ -63,6 +70,7 @@ public:
     void ShowError(QWidget* parent, const QString& caption, const QString& text) override;
     std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) override;
     bool AskWarning(QWidget* parent, const QString& caption, const QString& text) override;
+    std::optional<SecretBytes> AskPassphrase(QWidget* parent, frontend::Format format) override;
 };
 
 // How QtDialogs sets up its dialogs before it runs them. The file dialogs are

@@ -16,6 +16,7 @@
 #include "frontend/Format.h"
 #include "frontend/Keys.h"
 #include "frontend/Operations.h"
+#include "frontend/StrengthWords.h"
 #include "platform/Secret.h"
 #include "ui/Appearance.h"
 #include "ui/BoxFiles.h"
@@ -23,10 +24,13 @@
 #include "ui/Clipboard.h"
 #include "ui/DefaultErrorDisplay.h"
 #include "ui/Dialogs.h"
+#include "ui/KeyField.h"
 #include "ui/LegacyWork.h"
 #include "ui/LinkLabel.h"
 #include "ui/Prompts.h"
+#include "ui/RememberedFormat.h"
 #include "ui/ResultView.h"
+#include "ui/StrengthMeter.h"
 #include "ui/TextBox.h"
 #include "ui/WaitCursor.h"
 #include "ui/Worker.h"
@@ -65,8 +69,10 @@ TformMenuPrincipal::TformMenuPrincipal(Dialogs& dialogs, QWidget* parent)
     BuildLayout();
     files_ = std::make_unique<BoxFiles>(dialogs_, this, *dlGuardar, *prompter_);
     ConnectHandlers();
-    // The first tab stop has the focus when the window first becomes active.
-    opAlgoritmoAES->setFocus();
+    if (RememberedFormat() == Format::Age) opAlgoritmoAge->setChecked(true);
+    // The first tab stop, the format chosen, has the focus when the window
+    // first becomes active.
+    (opAlgoritmoAge->isChecked() ? opAlgoritmoAge : opAlgoritmoAES)->setFocus();
 }
 
 TformMenuPrincipal::~TformMenuPrincipal() { StopWork(); }
@@ -98,8 +104,43 @@ void TformMenuPrincipal::ConnectHandlers() {
     takeFiles(mTextoCifrarDescifrar, static_cast<TextBox*>(mTextoCifrarDescifrar));
     takeFiles(mTextoResultado, mTextoResultado);
 
-    connect(opAlgoritmoAge, &QRadioButton::toggled, this,
-            [this](bool age) { txtClave->setMaxLength(age ? kAgeKeyLength : kLegacyKeyLength); });
+    connect(opAlgoritmoAge, &QRadioButton::toggled, this, [this](bool age) {
+        txtClave->setMaxLength(age ? kAgeKeyLength : kLegacyKeyLength);
+        ShowKeyStrength();
+    });
+    // The user's choice alone is remembered, not the one restored at start.
+    for (QRadioButton* button : {opAlgoritmoAES, opAlgoritmoAge}) {
+        connect(button, &QRadioButton::clicked, this, [this] { RememberFormat(ChosenFormat()); });
+    }
+    connect(txtClave, &QLineEdit::textChanged, this, &TformMenuPrincipal::ShowKeyStrength);
+    connect(static_cast<KeyField*>(txtClave), &KeyField::generateRequested, this,
+            [this] { RunShowingFailures(dialogs_, this, [this] { GenerarContrasena(); }); });
+}
+
+Format TformMenuPrincipal::ChosenFormat() const {
+    return opAlgoritmoAge->isChecked() ? Format::Age : Format::Velvarin;
+}
+
+// Each change of the key or the format: the estimate takes no more than a
+// few milliseconds (zxcvbn reads at most 256 characters), so it follows the
+// typing as it goes. An empty key shows nothing.
+void TformMenuPrincipal::ShowKeyStrength() {
+    const QString typed = txtClave->text();
+    medFuerzaClave->setVisible(!typed.isEmpty());
+    if (typed.isEmpty()) return;
+    if (!keys::StrengthAvailable()) {
+        medFuerzaClave->ShowText(QString::fromUtf8(frontend::kStrengthUnavailable));
+        return;
+    }
+    const Format format = ChosenFormat();
+    const SecretBytes key(Utf8OfKey(typed));
+    medFuerzaClave->ShowStrength(format, *frontend::KeyStrength(format, key.View()));
+}
+
+void TformMenuPrincipal::GenerarContrasena() {
+    const std::optional<SecretBytes> passphrase = dialogs_.AskPassphrase(this, ChosenFormat());
+    if (!passphrase) return;
+    txtClave->setText(QString::fromUtf8(passphrase->Data(), static_cast<qsizetype>(passphrase->Size())));
 }
 
 void TformMenuPrincipal::bCerrarClick() { close(); }

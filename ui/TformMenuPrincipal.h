@@ -1,6 +1,8 @@
-// The main window: the algorithm it uses, the key field, the input box with
-// copy, save, encrypt and decrypt, the result box with copy, save and close,
-// and the maker's web link along the bottom edge.
+// The main window: the algorithm it uses, the key field with its strength
+// meter, the input box with copy, save, encrypt and decrypt, the result box
+// with copy, save and close, and the maker's web link along the bottom edge.
+// The key field's "Generar contraseña…" (Ctrl+G) opens the passphrase
+// dialog; the algorithm last chosen is remembered between runs.
 //
 // The controls are public members under their layout names, built in
 // TformMenuPrincipalLayout.cpp. The window wires them to what does the work:
@@ -19,8 +21,12 @@
 #include "ui/InputBox.h"
 #include "ui/ResultView.h"
 
+namespace velvarin::keys {
+enum class Format;
+}
 namespace velvarin::frontend {
 enum class Direction;
+using keys::Format;
 }
 
 class QGroupBox;
@@ -37,6 +43,7 @@ class BoxFiles;
 class Dialogs;
 class Prompter;
 class SaveDialog;
+class StrengthMeter;
 class Worker;
 struct LegacyWork;
 
@@ -65,6 +72,7 @@ public:
     QPushButton* bCifrar;
     QPushButton* bDescrifrar;
     QLabel* Label3;
+    StrengthMeter* medFuerzaClave;  // under the key field, while it holds a key
     QProgressBar* pbOcupado;  // shown while an age operation runs
     SaveDialog* dlGuardar;
 
@@ -98,6 +106,9 @@ private:
     void BuildLayout();
     void DescribeForScreenReaders();
     void ConnectHandlers();
+    frontend::Format ChosenFormat() const;
+    void ShowKeyStrength();
+    void GenerarContrasena();
     void RunOperation(frontend::Direction direction);
     void RunLegacyOperation(frontend::Direction direction, const HeldText& text);
     void RunLegacyWork(std::shared_ptr<LegacyWork> work);

@@ -16,9 +16,11 @@
 #include "ui/AnchorLayout.h"
 #include "ui/Appearance.h"
 #include "ui/InputBox.h"
+#include "ui/KeyField.h"
 #include "ui/LinkLabel.h"
 #include "ui/ResultView.h"
 #include "ui/SaveDialog.h"
+#include "ui/StrengthMeter.h"
 #include "ui/TextBox.h"
 #include "ui/TformMenuPrincipal.h"
 
@@ -141,7 +143,7 @@ void TformMenuPrincipal::BuildLayout() {
     SetTextColour(Label3, kNoteColour);
     group2->PlaceAutoSized(Label3, {368, 32});
 
-    txtClave = new QLineEdit(GroupBox2);
+    txtClave = new KeyField(GroupBox2);
     txtClave->setObjectName(QStringLiteral("txtClave"));
     txtClave->setMaxLength(kLegacyKeyLength);
     txtClave->setEchoMode(QLineEdit::Password);
@@ -149,6 +151,12 @@ void TformMenuPrincipal::BuildLayout() {
     keyStyle->setParent(txtClave);
     txtClave->setStyle(keyStyle);
     group2->Place(txtClave, {39, 29, 322, 21}, kLeftTop);
+    // In the row between the key field and the input box's label, starting
+    // under the key field; shown while the field holds a key.
+    medFuerzaClave = new StrengthMeter(GroupBox2);
+    medFuerzaClave->setObjectName(QStringLiteral("medFuerzaClave"));
+    medFuerzaClave->hide();
+    group2->Place(medFuerzaClave, {39, 50, 618, 14}, kLeftTopRight);
 
     mTextoCifrarDescifrar = MakeTextBox<InputBox>(GroupBox2, "mTextoCifrarDescifrar");
     group2->Place(mTextoCifrarDescifrar, {8, 80, 649, 132}, kAll);

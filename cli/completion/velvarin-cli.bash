@@ -1,5 +1,5 @@
-# bash completion for velvarin-cli: its two commands, its options, the
-# formats, and file names where a file is expected.
+# bash completion for velvarin-cli: its four commands, the options each
+# takes, the formats, and file names where a file is expected.
 
 _velvarin_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]}
@@ -23,19 +23,29 @@ _velvarin_cli() {
         word=${COMP_WORDS[i]}
         case $word in
             --) ended=1 ;;
-            cifrar | descifrar) [[ -z $command ]] && command=$word ;;
+            cifrar | descifrar | generar | evaluar) [[ -z $command ]] && command=$word ;;
         esac
     done
 
     if ((!ended)) && [[ $cur == -* ]]; then
-        local options='-o --salida -k --clave-archivo --binario -h --help --version'
-        # The format is chosen when encrypting; decrypting tells it by itself,
-        # and only decrypting can be forced.
-        [[ $command == descifrar ]] || options+=' --formato'
-        [[ $command == cifrar ]] || options+=' --forzar'
+        local options
+        case $command in
+            # generar reads neither key nor text; evaluar only a key.
+            generar) options='--formato -h --help --version' ;;
+            evaluar) options='-k --clave-archivo -h --help --version' ;;
+            *)
+                options='-o --salida -k --clave-archivo --binario -h --help --version'
+                # The format is chosen when encrypting; decrypting tells it by
+                # itself, and only decrypting can be forced.
+                [[ $command == descifrar ]] || options+=' --formato'
+                [[ $command == cifrar ]] || options+=' --forzar'
+                ;;
+        esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
     elif [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W 'cifrar descifrar' -- "$cur"))
+        COMPREPLY=($(compgen -W 'cifrar descifrar generar evaluar' -- "$cur"))
+    elif [[ $command == generar || $command == evaluar ]]; then
+        COMPREPLY=()  # they take no file
     else
         _velvarin_cli_files "$cur"
     fi

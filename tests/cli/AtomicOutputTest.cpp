@@ -32,7 +32,7 @@ TEST(AtomicOutput, ReplacesAnExistingFileAndKeepsItsPermissions) {
 
     const ProcessResult result = RunCli({"cifrar", "-o", out}, "hola", kKeyInEnvironment);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(WithoutWeakKeyWarning(result.err), "");
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(folder.Read("salida.txt"), CifrarCadena("hola", "secreta"));
     EXPECT_EQ(Permissions(out), 0640u);

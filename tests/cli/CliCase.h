@@ -31,7 +31,7 @@ inline void ExpectRun(const CliCase& c, const std::string& folder = {}) {
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.out, c.out);
     const std::string message = velvarin::test::InFolder(c.message, folder);
-    EXPECT_EQ(result.err, c.exitCode == 0 ? "" : FailureLines(message, c.hint));
+    EXPECT_EQ(WithoutWeakKeyWarning(result.err), c.exitCode == 0 ? "" : FailureLines(message, c.hint));
 }
 
 }  // namespace velvarin::cli::test

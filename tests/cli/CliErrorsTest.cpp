@@ -50,9 +50,9 @@ TEST(CliErrors, ExitStatusAndOneSpanishLine) {
          "la clave contiene un carácter que no existe en Windows-1252 (no se muestra, para no revelarla)"},
         // The command line.
         {"nothing to do", {}, "", kKeyInEnvironment, kUsage, "",
-         "falta la orden: cifrar o descifrar; vea «velvarin-cli --help»"},
+         "falta la orden: cifrar, descifrar, generar o evaluar; vea «velvarin-cli --help»"},
         {"unknown command", {"cifra"}, "", kKeyInEnvironment, kUsage, "",
-         "orden desconocida «cifra»: use cifrar o descifrar"},
+         "orden desconocida «cifra»: use cifrar, descifrar, generar o evaluar"},
         {"unknown option", {"cifrar", "--foo"}, "", kKeyInEnvironment, kUsage, "",
          "opción desconocida «--foo»; vea «velvarin-cli --help»"},
         {"key as an argument", {"cifrar", "--clave=secreta"}, "", {}, kUsage, "",

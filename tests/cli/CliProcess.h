@@ -66,6 +66,11 @@ ProcessResult RunCli(std::vector<std::string> args, std::string input = {}, Envi
 // the line of its hint when it has one.
 std::string FailureLines(const std::string& message, const std::string& hint = "");
 
+// Standard error without cifrar's warning of a weak key (its two lines):
+// most tests' keys are weak on purpose ("secreta"), and what they check is
+// the rest. KeyCommandsTest checks the warning itself.
+std::string WithoutWeakKeyWarning(const std::string& err);
+
 // The hints of a text that fails a check after it was deciphered.
 inline const std::string kWrongKeyHint =
     "compruebe la clave, que distingue may\xC3\xBAsculas y acentos; con --forzar se escribe de todos modos lo que "

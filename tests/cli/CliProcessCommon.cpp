@@ -17,6 +17,17 @@ std::string FailureLines(const std::string& message, const std::string& hint) {
     return lines;
 }
 
+std::string WithoutWeakKeyWarning(const std::string& err) {
+    const std::string warning = "velvarin-cli: aviso: en el formato ";
+    const std::string hint = "velvarin-cli: pista: \xC2\xABvelvarin-cli generar --formato ";
+    const std::size_t start = err.find(warning);
+    if (start == std::string::npos) return err;
+    const std::size_t hintStart = err.find('\n', start) + 1;
+    if (err.compare(hintStart, hint.size(), hint) != 0) return err;
+    const std::size_t end = err.find('\n', hintStart);
+    return err.substr(0, start) + err.substr(end == std::string::npos ? err.size() : end + 1);
+}
+
 ProcessResult RunCli(std::vector<std::string> args, std::string input, Environment environment) {
     Invocation invocation;
     invocation.args = std::move(args);

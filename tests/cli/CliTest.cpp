@@ -15,7 +15,7 @@ namespace {
 
 void ExpectSuccess(const ProcessResult& result) {
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(WithoutWeakKeyWarning(result.err), "");
 }
 
 using velvarin::test::InFolder;
@@ -159,8 +159,9 @@ TEST(Cli, VersionAndHelp) {
     for (const char* option : {"--help", "-h"}) {
         const ProcessResult help = RunCli({"cifrar", option});
         ExpectSuccess(help);
-        for (const char* part : {"Uso: velvarin-cli cifrar", "velvarin-cli descifrar", "--salida", "--clave-archivo",
-                                 "VELVARIN_CLAVE", "--binario", "Estado de salida", "Ejemplo"}) {
+        for (const char* part : {"Uso: velvarin-cli cifrar", "velvarin-cli descifrar", "velvarin-cli generar",
+                                 "velvarin-cli evaluar", "--salida", "--clave-archivo", "VELVARIN_CLAVE", "--binario",
+                                 "Estado de salida", "Ejemplo"}) {
             EXPECT_NE(help.out.find(part), std::string::npos) << part;
         }
     }

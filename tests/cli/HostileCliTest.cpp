@@ -71,7 +71,7 @@ int RunOnFiles(const std::vector<std::string>& arguments, std::string& errors) {
     invocation.environment = kKeyInEnvironment;
     invocation.hangTimeoutMs = 15 * 60 * 1000;
     const ProcessResult result = RunProcess(invocation);
-    errors = result.err;
+    errors = WithoutWeakKeyWarning(result.err);
     return result.exitCode >= 0 ? result.exitCode : -result.signal;
 }
 
@@ -259,7 +259,7 @@ TEST(HostileCli, ClosedStandardStreams) {
         invocation.args = ReplaceAll(c.args, "{out}", out);
         const ProcessResult result = RunProcess(invocation);
         EXPECT_EQ(result.exitCode, c.exitCode);
-        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(WithoutWeakKeyWarning(result.err), c.err);
         const bool toFile = std::filesystem::exists(out);
         EXPECT_EQ(toFile ? folder.Read("salida.txt") : result.out, c.written);
         EXPECT_EQ(folder.Names(), (c.written.empty() ? std::vector<std::string>{"texto.txt"}

@@ -1,5 +1,6 @@
-// The key asked on the terminal: no echo, asked twice to encrypt, and the
-// terminal given back as it was on every way out.
+// The key asked on the terminal: no echo, asked twice to encrypt (once to
+// decrypt or evaluate), and the terminal given back as it was on every way
+// out.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -8,6 +9,7 @@
 
 #include "CliProcess.h"
 #include "envelope/Envelope.h"
+#include "keys/Strength.h"
 
 namespace velvarin::cli::test {
 namespace {
@@ -80,6 +82,21 @@ TEST_F(TerminalKey, DescifrarAsksOnce) {
     EXPECT_EQ(result.exitCode, 0) << result.out;
     EXPECT_EQ(result.out.find("Repita"), std::string::npos);
     EXPECT_EQ(folder_.Read("salida.txt"), "hola\nadiós");
+}
+
+TEST_F(TerminalKey, EvaluarAsksOnceAndNeverShowsTheKey) {
+    if (!keys::StrengthAvailable()) GTEST_SKIP() << "sin zxcvbn";
+    TerminalSession session({"evaluar"});
+    ASSERT_TRUE(session.WaitFor("Clave: "));
+    EXPECT_FALSE(session.EchoOn());
+    session.Type(kTypedKey + "\n");
+
+    const ProcessResult result = session.Finish();
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(result.out.find("formato de Velvarin:"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("Repita"), std::string::npos);
+    EXPECT_EQ(result.out.find("contrase"), std::string::npos) << "the key was shown";
+    EXPECT_TRUE(session.EchoOn());
 }
 
 TEST_F(TerminalKey, EmptyKeyIsRefusedWithoutAskingAgain) {

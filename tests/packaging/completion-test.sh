@@ -29,8 +29,15 @@ completes() {
 }
 
 run_cases() {
-  completes 'velvarin-cli ' cifrar descifrar
+  completes 'velvarin-cli ' cifrar descifrar generar evaluar
   completes 'velvarin-cli des' descifrar
+  completes 'velvarin-cli ge' generar
+  completes 'velvarin-cli generar -' --formato -h --help --version
+  completes 'velvarin-cli generar --formato ' velvarin age
+  completes 'velvarin-cli evaluar -' -k --clave-archivo -h --help --version
+  completes 'velvarin-cli evaluar -k ot' otro
+  completes 'velvarin-cli evaluar no' ''
+  completes 'velvarin-cli generar ' ''
   completes 'velvarin-cli --bin' --binario
   completes 'velvarin-cli cifrar --s' --salida
   completes 'velvarin-cli cifrar -' -o --salida -k --clave-archivo --binario -h --help --version --formato

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree and checks it: it holds the manual pages, the
 # shell completion, the copyright and the history where Debian looks for them, it depends on the
-# Wayland platform plugin, and lintian finds no error in it (its warnings are printed).
+# Wayland platform plugin and zxcvbn's library, and lintian finds no error in it (its warnings are
+# printed).
 #   debian-package.sh CPACK CPACK_CONFIG WORK_DIR
 set -euo pipefail
 cpack=$1
@@ -27,7 +28,10 @@ for path in ./usr/bin/velvarin ./usr/bin/velvarin-cli \
   ./usr/share/applications/velvarin.desktop ./usr/share/metainfo/velvarin.metainfo.xml; do
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
-[[ $(dpkg-deb --field "$deb" Depends) == *qt6-wayland* ]] || fail "the package does not depend on qt6-wayland"
+depends=$(dpkg-deb --field "$deb" Depends)
+[[ $depends == *qt6-wayland* ]] || fail "the package does not depend on qt6-wayland"
+# Both programs estimate a key's strength with zxcvbn's library.
+[[ $depends == *libzxcvbn0* ]] || fail "the package does not depend on libzxcvbn0: $depends"
 
 # The manual pages are well-formed roff: man renders them without a warning.
 for page in velvarin velvarin-cli; do

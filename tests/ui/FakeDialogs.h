@@ -32,6 +32,10 @@ public:
     QList<velvarin::ui::OpenFileRequest> openRequests;
     // The files the user picks in the next open dialogs; none left cancels.
     QStringList openAnswers;
+    QList<velvarin::frontend::Format> passphraseRequests;
+    // The passphrases the user chooses to use in the next passphrase
+    // dialogs; none left closes the dialog.
+    QStringList passphraseAnswers;
     // Runs while a dialog is open, as the user looks at it.
     std::function<void()> whileOpen;
 
@@ -68,8 +72,15 @@ public:
         return !questionAnswers.isEmpty() && questionAnswers.takeFirst();
     }
 
+    std::optional<velvarin::SecretBytes> AskPassphrase(QWidget*, velvarin::frontend::Format format) override {
+        passphraseRequests << format;
+        if (whileOpen) whileOpen();
+        if (passphraseAnswers.isEmpty()) return std::nullopt;
+        return velvarin::SecretBytes(passphraseAnswers.takeFirst().toStdString());
+    }
+
     bool Untouched() const {
         return prompts.isEmpty() && errors.isEmpty() && saveRequests.isEmpty() && openRequests.isEmpty() &&
-               questions.isEmpty();
+               questions.isEmpty() && passphraseRequests.isEmpty();
     }
 };

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "ui/Appearance.h"
+#include "ui/StrengthMeter.h"
 #include "ui/TformMenuPrincipal.h"
 #include "WindowFixture.h"
 
@@ -93,6 +94,25 @@ private slots:
             if (control->parentWidget()->inherits("QAbstractScrollArea") || control->inherits("QScrollBar")) continue;
             const QRect inside = control->parentWidget()->rect();
             QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
+        }
+    }
+
+    // With a key typed, so that its strength meter shows under the key field.
+    void noControlOverlapsAnother() {
+        window_->txtClave->setText(QStringLiteral("clave"));
+        QVERIFY(window_->medFuerzaClave->isVisible());
+        for (QWidget* parent : {static_cast<QWidget*>(window_.get()), static_cast<QWidget*>(window_->GroupBox1),
+                                static_cast<QWidget*>(window_->GroupBox2), static_cast<QWidget*>(window_->GroupBox3)}) {
+            const QList<QWidget*> children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (qsizetype i = 0; i < children.size(); ++i) {
+                for (qsizetype j = i + 1; j < children.size(); ++j) {
+                    const QWidget* a = children[i];
+                    const QWidget* b = children[j];
+                    if (!a->isVisible() || !b->isVisible() || a->isWindow() || b->isWindow()) continue;
+                    QVERIFY2(!a->geometry().intersects(b->geometry()),
+                             qPrintable(a->objectName() + QStringLiteral(" overlaps ") + b->objectName()));
+                }
+            }
         }
     }
 

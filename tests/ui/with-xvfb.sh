@@ -12,6 +12,9 @@ flock 9
 
 work=$(mktemp -d)
 server=
+# Settings of the run's own: the program starts as on its very first run and
+# never writes into the user's.
+export XDG_CONFIG_HOME=$work/config
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # Starts a server and waits until it answers a client; the display number it

@@ -13,6 +13,7 @@ source "$(dirname "$0")/../common/program-helpers.sh"
 
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work
+export XDG_CONFIG_HOME=$work/config  # the program's settings, never the user's
 chmod 700 "$work"
 socket=wayland-velvarin
 export VELVARIN_WESTON_REPORT=$work/focus

@@ -1,8 +1,12 @@
-#include "keys/StrengthWords.h"
+#include "frontend/StrengthWords.h"
 
 #include <cmath>
 
-namespace velvarin::keys {
+namespace velvarin::frontend {
+
+using keys::kSecondsPerDay;
+using keys::kSecondsPerYear;
+using keys::Verdict;
 
 namespace {
 
@@ -51,4 +55,16 @@ std::string TimeWords(double seconds) {
     return "más de un millón de años";
 }
 
-}  // namespace velvarin::keys
+std::string StrengthSentence(const keys::Strength& strength) {
+    return std::string(VerdictWords(strength.verdict)) + ": se adivinaría en " + TimeWords(strength.seconds);
+}
+
+std::string_view FormatName(Format format) {
+    return format == Format::Velvarin ? "formato de Velvarin" : "formato age";
+}
+
+std::string KeyStrengthSentence(Format format, const keys::Strength& strength) {
+    return "en el " + std::string(FormatName(format)) + ", la clave es " + StrengthSentence(strength);
+}
+
+}  // namespace velvarin::frontend

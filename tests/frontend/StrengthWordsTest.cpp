@@ -6,9 +6,13 @@
 #include <limits>
 #include <string_view>
 
-#include "keys/StrengthWords.h"
+#include "frontend/StrengthWords.h"
 
-namespace velvarin::keys {
+namespace velvarin::frontend {
+
+using keys::kSecondsPerDay;
+using keys::kSecondsPerYear;
+using keys::Verdict;
 namespace {
 
 constexpr double kMinute = 60;
@@ -56,7 +60,12 @@ TEST(StrengthWords, EachVerdictHasItsName) {
     EXPECT_EQ(VerdictWords(Verdict::Acceptable), "aceptable");
     EXPECT_EQ(VerdictWords(Verdict::Strong), "fuerte");
     EXPECT_EQ(VerdictWords(Verdict::VeryStrong), "muy fuerte");
+    const keys::Strength weak{20, 3 * kHour, Verdict::Weak};
+    EXPECT_EQ(StrengthSentence(weak), "débil: se adivinaría en unas 3 horas");
+    EXPECT_EQ(KeyStrengthSentence(Format::Age, weak), "en el formato age, la clave es débil: se adivinaría en unas 3 horas");
+    EXPECT_EQ(KeyStrengthSentence(Format::Velvarin, weak),
+              "en el formato de Velvarin, la clave es débil: se adivinaría en unas 3 horas");
 }
 
 }  // namespace
-}  // namespace velvarin::keys
+}  // namespace velvarin::frontend
