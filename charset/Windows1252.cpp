@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "error/Error.h"
+#include "platform/LargeBuffers.h"
 #include "platform/Secret.h"
 
 namespace velvarin {
@@ -132,9 +133,20 @@ auto Utf8Appender(std::string& out) {
 std::string Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds) {
     std::string out;
     out.reserve(Windows1252SizeOf(utf8, lineEnds));
+    PrepareLargeBuffer(out.data(), out.capacity());
+    out.resize(out.capacity());
+    char* to = out.data();
     std::size_t position = 0;  // characters converted so far
     char previous = 0;
     for (std::size_t i = 0; i < utf8.size();) {
+        // A run of ASCII characters without an LF, byte for byte.
+        const std::size_t run = i;
+        for (char c; i < utf8.size() && static_cast<unsigned char>(c = utf8[i]) < 0x80 && c != '\n'; ++i) *to++ = c;
+        if (i > run) {
+            position += i - run;
+            previous = utf8[i - 1];
+            if (i == utf8.size()) break;
+        }
         const std::size_t start = i;
         const auto cp = NextCodePoint(utf8, i);
         const auto byte = cp ? CodePointToWindows1252(*cp) : std::nullopt;
@@ -143,10 +155,11 @@ std::string Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds) {
         ++position;
         if (!byte) throw UnrepresentableCharacter(*cp, position);
         const char c = static_cast<char>(*byte);
-        if (lineEnds == LineEnds::Convert && TakesCrBefore(c, previous)) out += '\r';
-        out += c;
+        if (lineEnds == LineEnds::Convert && TakesCrBefore(c, previous)) *to++ = '\r';
+        *to++ = c;
         previous = c;
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

@@ -8,28 +8,34 @@
 #include "ui/BoxText.h"
 #include "ui/Dialogs.h"
 #include "ui/OpenedFile.h"
+#include "ui/InputBox.h"
 #include "ui/Prompts.h"
+#include "ui/ResultView.h"
 #include "ui/SaveDialog.h"
 #include "ui/TextFile.h"
 #include "ui/WaitCursor.h"
 
 namespace velvarin::ui {
 
-void BoxFiles::Save(QPlainTextEdit* box) {
-    const QString text = BoxTextOf(*box);
-    SecretBytes bytes;  // a plain text, as often as not
+template <class Box>
+void BoxFiles::Save(Box* box) {
+    const HeldText text = HeldTextOf(*box);
+    SecretBytes converted;  // a plain text, as often as not
+    std::string_view bytes;
     try {
-        bytes = BoxTextToSecretBytes(text);
+        bytes = text.ForOperation(converted);
     } catch (const EUnrepresentableCharacter& e) {
-        prompter_.PromptAtCharacter(SaveCharacterPrompt(text, e), box, text, e.position);
+        const QString characters = text.ToCharacters();
+        prompter_.PromptAtCharacter(SaveCharacterPrompt(characters, e), box, characters, e.position);
         return;
     }
     if (!saveDialog_.Execute(window_)) return;
     WaitCursor wait;
-    WriteTextFile(saveDialog_.FileName(), bytes.View());
+    WriteTextFile(saveDialog_.FileName(), bytes);
 }
 
-void BoxFiles::OpenInto(QPlainTextEdit* box) {
+template <class Box>
+void BoxFiles::OpenInto(Box* box) {
     // The dialog opens where the last file was opened or saved.
     const QString last = lastOpenedFile_.isEmpty() ? saveDialog_.FileName() : lastOpenedFile_;
     const auto path =
@@ -39,7 +45,8 @@ void BoxFiles::OpenInto(QPlainTextEdit* box) {
     LoadInto(box, *path);
 }
 
-void BoxFiles::DropOn(QPlainTextEdit* box, const QStringList& paths) {
+template <class Box>
+void BoxFiles::DropOn(Box* box, const QStringList& paths) {
     if (paths.size() > 1) {
         prompter_.Prompt(OneFileAtATimePrompt(), box);
         return;
@@ -47,7 +54,15 @@ void BoxFiles::DropOn(QPlainTextEdit* box, const QStringList& paths) {
     LoadInto(box, paths.constFirst());
 }
 
-void BoxFiles::LoadInto(QPlainTextEdit* box, const QString& path) {
+namespace {
+
+void ShowIn(InputBox* box, HeldText text) { box->Load(std::move(text)); }
+void ShowIn(ResultView* box, HeldText text) { box->setHeldText(std::move(text)); }
+
+}  // namespace
+
+template <class Box>
+void BoxFiles::LoadInto(Box* box, const QString& path) {
     OpenedFile opened;
     {
         WaitCursor wait;
@@ -57,8 +72,15 @@ void BoxFiles::LoadInto(QPlainTextEdit* box, const QString& path) {
         prompter_.Prompt(RefusalPrompt(opened.refusal, path), box);
         return;
     }
-    box->setPlainText(opened.text);
+    ShowIn(box, std::move(opened.text));
     box->setFocus(Qt::OtherFocusReason);
 }
+
+template void BoxFiles::Save(InputBox*);
+template void BoxFiles::Save(ResultView*);
+template void BoxFiles::OpenInto(InputBox*);
+template void BoxFiles::OpenInto(ResultView*);
+template void BoxFiles::DropOn(InputBox*, const QStringList&);
+template void BoxFiles::DropOn(ResultView*, const QStringList&);
 
 }  // namespace velvarin::ui

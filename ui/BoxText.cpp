@@ -12,6 +12,8 @@
 #include "charset/Windows1252.h"
 #include "error/Error.h"
 #include "platform/LargeBuffers.h"
+#include "ui/InputBox.h"
+#include "ui/ResultView.h"
 
 namespace velvarin::ui {
 
@@ -88,6 +90,14 @@ QString BoxTextOf(const QPlainTextEdit& box) {
     return text;
 }
 
+QString BoxTextOf(const ResultView& box) { return box.toPlainText(); }
+
+QString BoxTextOf(const InputBox& box) { return box.Held().ToCharacters(); }
+
+HeldText HeldTextOf(const ResultView& box) { return box.heldText(); }
+
+HeldText HeldTextOf(const InputBox& box) { return box.Held(); }
+
 std::string BoxTextToBytes(QStringView text) {
     std::string out;
     out.reserve(MostBytes(text));
@@ -104,11 +114,21 @@ std::string BoxTextToBytes(QStringView text) {
 
 SecretBytes BoxTextToSecretBytes(QStringView text) {
     SecretBytes out;
+    BoxTextToSecretBytes(text, out);
+    return out;
+}
+
+void BoxTextToSecretBytes(QStringView text, SecretBytes& out) {
+    out.Clear();
     out.Reserve(MostBytes(text));
     PrepareLargeBuffer(out.Data(), out.Capacity());
     out.Resize(out.Capacity());
-    out.Resize(WriteWindows1252(text, out.Data()));
-    return out;
+    try {
+        out.Resize(WriteWindows1252(text, out.Data()));
+    } catch (...) {
+        out.Clear();  // what was converted may be plain text
+        throw;
+    }
 }
 
 QString BytesToBoxText(std::string_view bytes) {
@@ -123,6 +143,15 @@ QString BytesToBoxText(std::string_view bytes) {
     return text;
 }
 
+qsizetype BoxTextLength(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\0'));
+    qsizetype crLfs = 0;
+    for (std::size_t lf = bytes.find('\n', 1); lf != std::string_view::npos; lf = bytes.find('\n', lf + 1)) {
+        crLfs += bytes[lf - 1] == '\r';
+    }
+    return static_cast<qsizetype>(bytes.size()) - crLfs;
+}
+
 void CrLfToLineBreaks(QString& text) {
     char16_t* units = reinterpret_cast<char16_t*>(text.data());
     qsizetype length = 0;
@@ -131,6 +160,19 @@ void CrLfToLineBreaks(QString& text) {
     ConvertCrLfToLf(std::u16string_view(units, static_cast<std::size_t>(text.size())),
                     [&](char16_t c) { units[length++] = c; });
     text.truncate(length);
+}
+
+QString WithLfLineBreaks(QStringView text) {
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* units = reinterpret_cast<char16_t*>(out.data());
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;  // the LF follows
+        units[length++] = c == u'\r' || c == kLineSeparator || c == kParagraphSeparator ? u'\n' : c;
+    }
+    out.truncate(length);
+    return out;
 }
 
 std::optional<std::string> Utf8Of(QStringView text) {

@@ -16,10 +16,19 @@ class QPlainTextEdit;
 
 namespace velvarin::ui {
 
+class HeldText;
+class InputBox;
+class ResultView;
+
 // The text a box holds, lines separated by LF and every other character as
 // it stands (the document's own plain text would turn no-break spaces into
 // spaces).
 QString BoxTextOf(const QPlainTextEdit& box);
+QString BoxTextOf(const ResultView& box);
+QString BoxTextOf(const InputBox& box);
+// The same text as it is held, not copied where a box holds it so.
+HeldText HeldTextOf(const ResultView& box);
+HeldText HeldTextOf(const InputBox& box);
 
 // A text box's text as the operations take it: each line break (LF, or the
 // paragraph and line separators a text document holds) becomes CR LF, every
@@ -29,15 +38,39 @@ QString BoxTextOf(const QPlainTextEdit& box);
 std::string BoxTextToBytes(QStringView text);
 // The same into memory that is wiped when it goes: for a plain text.
 SecretBytes BoxTextToSecretBytes(QStringView text);
+// The same into `out`, whose storage is kept when it is large enough: a
+// long text's bytes cost fresh memory only once.
+void BoxTextToSecretBytes(QStringView text, SecretBytes& out);
 
 // The bytes an operation returned as a box shows them: cut at the first zero
 // byte (a text box holds no zero character), CR LF turned into a line break,
 // every other byte the character it is in Windows-1252.
 QString BytesToBoxText(std::string_view bytes);
 
+// The length of the text BytesToBoxText makes of `bytes`, without making it.
+qsizetype BoxTextLength(std::string_view bytes);
+
 // A text's CR LF line ends turned into line breaks (LF) in place; a lone CR
 // stays, as BytesToBoxText keeps it.
 void CrLfToLineBreaks(QString& text);
+
+// A box's characters with each line break held as one LF, as a text box
+// reads them: CR LF, a lone CR and the Unicode line and paragraph
+// separators each become an LF.
+QString WithLfLineBreaks(QStringView text);
+
+// Where bytes break their lines, as a text box shows what BytesToBoxText
+// makes of them: an LF, a CR LF, a CR CR LF (whose CR LF becomes an LF
+// beside a CR, which the box takes together as one line break) and any
+// other CR each end a line. The length of the line break that starts with
+// the CR or LF at `at`, before `end`.
+template <class Byte>
+std::size_t Windows1252LineBreakLength(const Byte* at, const Byte* end) {
+    if (*at == '\n') return 1;
+    if (at + 1 < end && at[1] == '\n') return 2;
+    if (at + 2 < end && at[1] == '\r' && at[2] == '\n') return 3;
+    return 1;
+}
 
 // Where the character at `position` (counted as BoxTextToBytes counts it)
 // stands in `text`: its line and column from 1 and its index in the string.

@@ -64,7 +64,7 @@ void LineLayouts::KeepOnly(qsizetype first, qsizetype last) {
 std::vector<LineLayouts::Piece>& LineLayouts::PiecesOf(qsizetype line) {
     auto& pieces = laidOut_[line];
     if (!pieces.empty()) return pieces;
-    const QStringView text = lines_.Line(line);
+    const QString text = lines_.Line(line);
     if (text.size() <= kWholeLine) {
         pieces.push_back({0, text.size(), margin_, nullptr});
         return pieces;
@@ -74,7 +74,7 @@ std::vector<LineLayouts::Piece>& LineLayouts::PiecesOf(qsizetype line) {
         qsizetype end = std::min(text.size(), start + kPieceLength);
         if (end < text.size() && text[end - 1].isHighSurrogate()) ++end;  // never half a character
         pieces.push_back({start, end, x, nullptr});
-        x += widths_.Width(text.mid(start, end - start));
+        x += widths_.Width(QStringView(text).mid(start, end - start));
         start = end;
     }
     return pieces;
@@ -82,8 +82,9 @@ std::vector<LineLayouts::Piece>& LineLayouts::PiecesOf(qsizetype line) {
 
 QTextLayout& LineLayouts::LayoutOf(qsizetype line, Piece& piece) {
     if (!piece.layout) {
-        const QStringView text = lines_.Line(line).mid(piece.start, piece.end - piece.start);
-        piece.layout = std::make_unique<QTextLayout>(text.toString(), font_, device_);
+        // A copy of its own: the layout may outlive the text it was made from.
+        const QString part = lines_.LinePart(line, piece.start, piece.end);
+        piece.layout = std::make_unique<QTextLayout>(QString(part.constData(), part.size()), font_, device_);
         piece.layout->setTextOption(option_);
         LayOutOneLine(*piece.layout, {piece.x, 0});
     }

@@ -4,6 +4,10 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "charset/Windows1252.h"
+#include "ui/BoxText.h"
 
 namespace velvarin::ui {
 
@@ -22,6 +26,10 @@ LineWidths::LineWidths(const QFont& font, QPaintDevice* device)
     }
     // A tab reaches the next stop; LF and CR end the line.
     for (const char16_t c : {u'\t', u'\n', u'\r'}) latin1_[c] = 0;
+    for (int b = 0; b < 256; ++b) {
+        const char32_t c = Windows1252ToCodePoint(static_cast<std::uint8_t>(b));
+        windows1252_[static_cast<std::size_t>(b)] = c < 256 ? latin1_[c] : Advance(c);
+    }
 }
 
 LineWidths::Fixed LineWidths::Advance(char32_t codePoint) const {
@@ -88,6 +96,36 @@ bool LineWidths::IndexAndMeasure(QStringView text, std::vector<qsizetype>& start
     }
     widest = static_cast<qreal>(std::max(most, x)) / kFixedUnit;
     return true;
+}
+
+void LineWidths::IndexAndMeasure(std::string_view bytes, std::vector<qsizetype>& starts,
+                                 std::vector<qsizetype>& byteStarts, qsizetype& size, qreal& widest) const {
+    starts.assign(1, 0);
+    byteStarts.assign(1, 0);
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = begin + bytes.size();
+    qsizetype extra = 0;  // bytes of line breaks beyond their one character
+    Fixed x = 0;
+    Fixed most = 0;
+    for (const unsigned char* at = begin; at < end; ++at) {
+        const unsigned char c = *at;
+        x += windows1252_[c];  // nothing for tab, LF and CR
+        if (c <= '\r') [[unlikely]] {
+            if (c == '\t') {
+                x = (x / tabStop_ + 1) * tabStop_;
+            } else if (c == '\n' || c == '\r') {
+                const std::size_t length = c == '\n' ? 1 : Windows1252LineBreakLength(at, end);
+                at += length - 1;
+                extra += static_cast<qsizetype>(length - 1);
+                most = std::max(most, x);
+                x = 0;
+                byteStarts.push_back(at + 1 - begin);
+                starts.push_back(at + 1 - begin - extra);
+            }
+        }
+    }
+    size = static_cast<qsizetype>(bytes.size()) - extra;
+    widest = static_cast<qreal>(std::max(most, x)) / kFixedUnit;
 }
 
 }  // namespace velvarin::ui

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringView>
 #include <array>
+#include <string_view>
 #include <vector>
 
 class QPaintDevice;
@@ -29,6 +30,12 @@ public:
     // nothing to use, at the first line break that is not an LF (a CR, a
     // Unicode line or paragraph separator).
     bool IndexAndMeasure(QStringView text, std::vector<qsizetype>& starts, qreal& widest) const;
+    // The same over Windows-1252 bytes, where CR LF, a lone CR and an LF
+    // each end a line and count as one character: `starts` gets where each
+    // line starts in characters, `byteStarts` in bytes, `size` the number of
+    // characters.
+    void IndexAndMeasure(std::string_view bytes, std::vector<qsizetype>& starts, std::vector<qsizetype>& byteStarts,
+                         qsizetype& size, qreal& widest) const;
 
 private:
     using Fixed = qint64;  // 1/64 of a pixel, as the text layout counts
@@ -40,6 +47,7 @@ private:
     QFont font_;
     QPaintDevice* device_;
     std::array<Fixed, 256> latin1_{};
+    std::array<Fixed, 256> windows1252_{};  // of each byte's character
     Fixed tabStop_;
     mutable QHash<char32_t, Fixed> others_;
 };

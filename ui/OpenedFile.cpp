@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include "charset/Windows1252.h"
+#include "error/Error.h"
 #include "ui/BoxText.h"
 
 namespace velvarin::ui {
@@ -21,7 +23,19 @@ OpenedFile ReadTextFile(const QString& path) {
     if (file.error() != QFileDevice::NoError) return {FileRefusal::Unreadable, {}};
     if (bytes.size() > kLargestOpenedFile) return {FileRefusal::TooLarge, {}};
     if (bytes.contains('\0')) return {FileRefusal::HoldsZeroBytes, {}};
-    return {FileRefusal::None, DecodeTextFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))};
+    return {FileRefusal::None,
+            DecodeTextFileHeld(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))};
+}
+
+HeldText DecodeTextFileHeld(std::string_view bytes) {
+    const std::string_view text = bytes.substr(bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+    try {
+        return HeldText::FromWindows1252(Utf8ToWindows1252(text, LineEnds::Convert));
+    } catch (const EInvalidUtf8&) {
+        return HeldText::FromWindows1252(std::string(bytes));  // Windows-1252 already
+    } catch (const EUnrepresentableCharacter&) {
+        return HeldText(DecodeTextFile(bytes));
+    }
 }
 
 QString DecodeTextFile(std::string_view bytes) {

@@ -8,6 +8,8 @@
 #include <QtGlobal>
 #include <string_view>
 
+#include "ui/HeldText.h"
+
 namespace velvarin::ui {
 
 // The largest file a box opens.
@@ -23,7 +25,7 @@ enum class FileRefusal {
 
 struct OpenedFile {
     FileRefusal refusal = FileRefusal::None;
-    QString text;  // lines separated by LF, as a box holds them
+    HeldText text;
 };
 
 // Reads the file at `path`. Only a regular file is opened, so that a pipe or
@@ -34,6 +36,10 @@ OpenedFile ReadTextFile(const QString& path);
 // byte-order mark dropped), Windows-1252 otherwise; CR LF becomes LF, a lone
 // CR stays.
 QString DecodeTextFile(std::string_view bytes);
+// The same text held as Windows-1252 bytes where it can be (a UTF-8 file
+// whose every character Windows-1252 holds, or a Windows-1252 file), one
+// byte a character, else as characters.
+HeldText DecodeTextFileHeld(std::string_view bytes);
 
 // What the prompt says when a file is refused.
 QString RefusalPrompt(FileRefusal refusal, const QString& path);

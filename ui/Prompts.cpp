@@ -1,14 +1,13 @@
 #include "ui/Prompts.h"
 
-#include <QPlainTextEdit>
-#include <QTextCursor>
-
 #include "age/Age.h"
 #include "charset/Windows1252.h"
 #include "error/Error.h"
 #include "frontend/AgeTexts.h"
 #include "ui/BoxText.h"
 #include "ui/Dialogs.h"
+#include "ui/InputBox.h"
+#include "ui/ResultView.h"
 
 namespace velvarin::ui {
 
@@ -92,6 +91,11 @@ QString BinaryDataPrompt(qsizetype position) {
         .arg(position);
 }
 
+QString BusyWithLongTextName(Direction direction) {
+    return direction == Direction::Encrypt ? QStringLiteral("Cifrando un texto largo")
+                                           : QStringLiteral("Descifrando un texto largo");
+}
+
 QString NotTextPrompt() {
     return QStringLiteral(
         "El texto descifrado no es un texto que la ventana pueda mostrar (no es UTF-8, o contiene bytes cero): "
@@ -134,14 +138,23 @@ void Prompter::Prompt(const QString& text, QWidget* focusAfterwards) {
     focusAfterwards->setFocus(Qt::OtherFocusReason);
 }
 
-void Prompter::PromptAtCharacter(const QString& text, QPlainTextEdit* box, QStringView boxText, std::size_t position) {
+std::pair<qsizetype, qsizetype> Prompter::InformAtCharacter(const QString& text, QStringView boxText,
+                                                           std::size_t position) {
     dialogs_.Inform(window_, text);
     const TextPlace place = PlaceOfCharacter(boxText, position);
     const bool pair = place.index + 1 < boxText.size() && boxText[place.index].isHighSurrogate();
-    QTextCursor cursor = box->textCursor();
-    cursor.setPosition(static_cast<int>(place.index));
-    cursor.setPosition(static_cast<int>(place.index + (pair ? 2 : 1)), QTextCursor::KeepAnchor);
-    box->setTextCursor(cursor);
+    return {place.index, place.index + (pair ? 2 : 1)};
+}
+
+void Prompter::PromptAtCharacter(const QString& text, InputBox* box, QStringView boxText, std::size_t position) {
+    const auto [start, end] = InformAtCharacter(text, boxText, position);
+    box->Select(start, end);
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void Prompter::PromptAtCharacter(const QString& text, ResultView* box, QStringView boxText, std::size_t position) {
+    const auto [start, end] = InformAtCharacter(text, boxText, position);
+    box->setSelection(start, end);
     box->setFocus(Qt::OtherFocusReason);
 }
 

@@ -8,10 +8,10 @@
 #include <cstddef>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "frontend/Sentences.h"
 
-class QPlainTextEdit;
 class QWidget;
 
 namespace velvarin {
@@ -21,6 +21,8 @@ class EUnrepresentableCharacter;
 namespace velvarin::ui {
 
 class Dialogs;
+class InputBox;
+class ResultView;
 
 using frontend::Direction;
 
@@ -57,6 +59,10 @@ QString NotTextPrompt();
 
 QString OneFileAtATimePrompt();
 
+// The busy bar's name for a screen reader while a long text is encrypted or
+// decrypted.
+QString BusyWithLongTextName(Direction direction);
+
 // What the window tells of a failure of an age operation, and whether it
 // concerns the key (else the text); nothing for a failure that the default
 // error display shows. `legacyKeyCut`: the key field, held to the legacy
@@ -76,9 +82,14 @@ public:
     void Prompt(const QString& text, QWidget* focusAfterwards);
     // Selects the character at `position` (as BoxTextToBytes counts it) in
     // `box`, whose text is `boxText`, so that the user sees which one is meant.
-    void PromptAtCharacter(const QString& text, QPlainTextEdit* box, QStringView boxText, std::size_t position);
+    void PromptAtCharacter(const QString& text, ResultView* box, QStringView boxText, std::size_t position);
+    void PromptAtCharacter(const QString& text, InputBox* box, QStringView boxText, std::size_t position);
 
 private:
+    // Shows the prompt and gives where the character stands in `boxText`:
+    // its index, and the index after it.
+    std::pair<qsizetype, qsizetype> InformAtCharacter(const QString& text, QStringView boxText, std::size_t position);
+
     Dialogs& dialogs_;
     QWidget* window_;
 };

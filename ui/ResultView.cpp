@@ -57,11 +57,13 @@ ResultView::~ResultView() = default;
 
 // ---- The text ----
 
-void ResultView::setPlainText(const QString& text) {
-    const qsizetype oldSize = isEditing() ? editor_->document()->characterCount() - 1 : lines_.Size();
+void ResultView::setPlainText(const QString& text) { setHeldText(HeldText(text)); }
+
+void ResultView::setHeldText(HeldText text) {
+    const qsizetype oldSize = characterCount();
     const bool hadSelection = hasSelection();
     DropEditor();
-    lines_.Set(text, layouts_->Widths());
+    lines_.Set(std::move(text), layouts_->Widths());
     layouts_->Clear();
     anchor_ = position_ = 0;
     doubleClickWord_ = tripleClickLine_ = {};
@@ -78,6 +80,12 @@ void ResultView::setPlainText(const QString& text) {
 }
 
 QString ResultView::toPlainText() const { return isEditing() ? BoxTextOf(*editor_) : lines_.Text(); }
+
+HeldText ResultView::heldText() const { return isEditing() ? HeldText(BoxTextOf(*editor_)) : lines_.Held(); }
+
+qsizetype ResultView::characterCount() const {
+    return isEditing() ? editor_->document()->characterCount() - 1 : lines_.Size();
+}
 
 qsizetype ResultView::blockCount() const { return isEditing() ? editor_->blockCount() : lines_.LineCount(); }
 
@@ -269,7 +277,8 @@ QRect ResultView::characterRect(qsizetype offset) const {
     const qsizetype line = lines_.LineOf(offset);
     const qsizetype column = offset - lines_.LineStart(line);
     const QFontMetrics metrics(font(), viewport());
-    const QString character = lines_.Text().mid(offset, lines_.Text()[offset].isHighSurrogate() ? 2 : 1);
+    const QString rest = lines_.LinePart(line, column, std::min(column + 2, lines_.LineEnd(line) - lines_.LineStart(line)));
+    const QString character = rest.left(rest.size() > 1 && rest.front().isHighSurrogate() ? 2 : 1);
     const qreal x = layouts_->XOf(line, column) - horizontalScrollBar()->value();
     const QRect rect(static_cast<int>(x), static_cast<int>(LineTop(line)), metrics.horizontalAdvance(character),
                      metrics.height());

@@ -48,8 +48,28 @@ enum class CursorMove {
 class ResultView final : public QAbstractScrollArea {
     Q_OBJECT
 public:
+    // A box that shows its text in this view for a while (the input box,
+    // a long text): it takes the text at the first edit, in place of an
+    // editor of the view's own, and answers undo, redo and pastes.
+    class Owner {
+    public:
+        virtual ~Owner() = default;
+        // Takes the view's text, cursor and scroll position, and gives the
+        // editor that holds them now.
+        virtual QPlainTextEdit* TakeText() = 0;
+        // A paste of `data` over the view's selection: true where it was
+        // taken so, without the text handed over first.
+        virtual bool TakePaste(const QMimeData* data) = 0;
+        virtual bool CanUndo() const = 0;
+        virtual bool CanRedo() const = 0;
+        virtual void Undo() = 0;
+        virtual void Redo() = 0;
+    };
+
     explicit ResultView(QWidget* parent = nullptr);
     ~ResultView() override;
+
+    void setOwner(Owner* owner) { owner_ = owner; }
 
     // The text, as a text box takes and gives it: lines separated by LF
     // (CR LF, a lone CR and the Unicode separators become LF), every other
@@ -57,6 +77,12 @@ public:
     // scrolls to the top left.
     void setPlainText(const QString& text);
     QString toPlainText() const;
+    // The same for a text held as bytes or characters (HeldText): shown as
+    // it is held, neither converted nor copied.
+    void setHeldText(HeldText text);
+    HeldText heldText() const;
+    // The number of characters.
+    qsizetype characterCount() const;
     void clear() { setPlainText(QString()); }
     // The number of lines, one for an empty text.
     qsizetype blockCount() const;
@@ -82,7 +108,8 @@ public:
     bool tabChangesFocus() const { return true; }
     // True once an edit has handed the text to the editor.
     bool isEditing() const { return editor_ != nullptr; }
-    // The editor that holds the text, made now if there is none yet.
+    // The editor that holds the text, made now if there is none yet (the
+    // owner's, where the view has one).
     QPlainTextEdit* editor();
 
     // "Abrir archivo…", Ctrl+O while the box has the focus.
@@ -187,6 +214,7 @@ private:
 
     QAction* openFile_;
     QPointer<QPlainTextEdit> editor_;
+    Owner* owner_ = nullptr;
 };
 
 }  // namespace velvarin::ui

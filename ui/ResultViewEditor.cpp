@@ -12,6 +12,7 @@
 namespace velvarin::ui {
 
 QPlainTextEdit* ResultView::editor() {
+    if (owner_) return owner_->TakeText();
     if (editor_) return editor_;
     const bool hadFocus = hasFocus();
     auto* box = new TextBox(this);
@@ -42,7 +43,7 @@ QPlainTextEdit* ResultView::editor() {
     editor_ = box;
     // The editor holds the text now.
     ShowCaret(false);
-    lines_.Set(QString(), layouts_->Widths());
+    lines_.Set(HeldText(), layouts_->Widths());
     layouts_->Clear();
     return box;
 }

@@ -117,6 +117,13 @@ void ResultView::keyPressEvent(QKeyEvent* event) {
         copy();
     } else if (const Navigation* navigation = NavigationOf(event)) {
         MoveByKey(navigation->move, navigation->select);
+    } else if (owner_ && event->matches(QKeySequence::Undo)) {
+        owner_->Undo();
+    } else if (owner_ && event->matches(QKeySequence::Redo)) {
+        owner_->Redo();
+    } else if (owner_ && event->matches(QKeySequence::Paste) &&
+               owner_->TakePaste(QGuiApplication::clipboard()->mimeData())) {
+        // taken as it is
     } else if (WouldEdit(event)) {
         QCoreApplication::sendEvent(editor(), event);
     } else if (!MatchesAny(event, kEdits) && !MatchesAny(event, kOwnKeys)) {
@@ -170,7 +177,7 @@ qsizetype ResultView::Target(CursorMove move, qsizetype from) const {
     const qsizetype line = lines_.LineOf(from);
     const qsizetype start = lines_.LineStart(line);
     const qsizetype column = from - start;
-    const QStringView text = lines_.Line(line);
+    const QString text = lines_.Line(line);
     const bool atStart = column == 0;
     const bool atEnd = column == text.size();
     const bool firstLine = line == 0;
@@ -281,8 +288,10 @@ QVariant ResultView::inputMethodQuery(Qt::InputMethodQuery query) const {
             return static_cast<int>(position_ - start);
         case Qt::ImAnchorPosition:
             return static_cast<int>(std::clamp(anchor_ - start, qsizetype{0}, lines_.Line(line).size()));
-        case Qt::ImSurroundingText:
-            return lines_.Line(line).toString();
+        case Qt::ImSurroundingText: {
+            const QString text = lines_.Line(line);
+            return QString(text.constData(), text.size());  // a copy of its own, which may outlive the text
+        }
         case Qt::ImCurrentSelection:
             return selectedText();
         default:

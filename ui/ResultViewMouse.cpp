@@ -240,13 +240,17 @@ void ResultView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 // The entries of a text box's own menu, then "Abrir archivo…". There is
-// nothing to undo in a text just set; the entries that edit hand the text to
-// the editor first.
+// nothing to undo in a text just set, unless the owner has; the entries that
+// edit hand the text to the editor first.
 QMenu* ResultView::MakeContextMenu() {
     auto* menu = new QMenu(this);
     const bool selected = hasSelection();
-    AddEntry(menu, "&Undo", "edit-undo", QKeySequence::Undo, false);
-    AddEntry(menu, "&Redo", "edit-redo", QKeySequence::Redo, false);
+    QAction* undo = AddEntry(menu, "&Undo", "edit-undo", QKeySequence::Undo, owner_ && owner_->CanUndo());
+    QAction* redo = AddEntry(menu, "&Redo", "edit-redo", QKeySequence::Redo, owner_ && owner_->CanRedo());
+    if (owner_) {
+        connect(undo, &QAction::triggered, this, [this] { owner_->Undo(); });
+        connect(redo, &QAction::triggered, this, [this] { owner_->Redo(); });
+    }
     menu->addSeparator();
     connect(AddEntry(menu, "Cu&t", "edit-cut", QKeySequence::Cut, selected), &QAction::triggered, this,
             [this] { editor()->cut(); });
@@ -254,7 +258,9 @@ QMenu* ResultView::MakeContextMenu() {
             &ResultView::copy);
     connect(AddEntry(menu, "&Paste", "edit-paste", QKeySequence::Paste,
                      HoldsText(QGuiApplication::clipboard()->mimeData())),
-            &QAction::triggered, this, [this] { editor()->paste(); });
+            &QAction::triggered, this, [this] {
+                if (!owner_ || !owner_->TakePaste(QGuiApplication::clipboard()->mimeData())) editor()->paste();
+            });
     connect(AddEntry(menu, "Delete", "edit-delete", QKeySequence::UnknownKey, selected), &QAction::triggered, this,
             [this] { editor()->textCursor().removeSelectedText(); });
     menu->addSeparator();

@@ -13,7 +13,7 @@ namespace velvarin::ui {
 // The local files a drag carries, in the order given; none for a drag of text.
 QStringList DraggedFiles(const QMimeData* data);
 
-class TextBox final : public QPlainTextEdit {
+class TextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent);

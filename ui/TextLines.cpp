@@ -2,49 +2,58 @@
 
 #include <algorithm>
 
+#include "ui/BoxText.h"
 #include "ui/LineWidths.h"
 
 namespace velvarin::ui {
 
-namespace {
-
-bool EndsALineOtherThanLf(char16_t c) { return c == u'\r' || c == 0x2028 || c == 0x2029; }
-
-// `text` with each line break held as one LF.
-QString WithLfLineBreaks(QStringView text) {
-    QString out(text.size(), Qt::Uninitialized);
-    char16_t* units = reinterpret_cast<char16_t*>(out.data());
-    qsizetype length = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;  // the LF follows
-        units[length++] = EndsALineOtherThanLf(c) ? u'\n' : c;
-    }
-    out.truncate(length);
-    return out;
-}
-
-}  // namespace
 
 TextLines::TextLines() : starts_{0} {}
 
-void TextLines::Set(const QString& text, const LineWidths& widths) {
-    text_ = text;
-    if (!widths.IndexAndMeasure(text_, starts_, widest_)) {
-        text_ = WithLfLineBreaks(text);
-        widths.IndexAndMeasure(text_, starts_, widest_);
+void TextLines::Set(HeldText text, const LineWidths& widths) {
+    held_ = std::move(text);
+    characters_.clear();
+    madeCharacters_ = false;
+    if (!Index(widths)) {
+        held_ = HeldText(WithLfLineBreaks(held_.Characters()));
+        Index(widths);
     }
 }
 
-void TextLines::Remeasure(const LineWidths& widths) { widths.IndexAndMeasure(text_, starts_, widest_); }
+void TextLines::Remeasure(const LineWidths& widths) { Index(widths); }
 
-qsizetype TextLines::LineEnd(qsizetype line) const {
-    return line + 1 < LineCount() ? LineStart(line + 1) - 1 : text_.size();
+bool TextLines::Index(const LineWidths& widths) {
+    if (held_.IsWindows1252()) {
+        widths.IndexAndMeasure(held_.Windows1252(), starts_, byteStarts_, size_, widest_);
+        return true;
+    }
+    byteStarts_.clear();
+    size_ = held_.Characters().size();
+    return widths.IndexAndMeasure(held_.Characters(), starts_, widest_);
 }
 
-QStringView TextLines::Line(qsizetype line) const {
-    const qsizetype start = LineStart(line);
-    return QStringView(text_).mid(start, LineEnd(line) - start);
+const QString& TextLines::Text() const {
+    if (!held_.IsWindows1252()) return held_.Characters();
+    if (!madeCharacters_) {
+        characters_ = held_.ToCharacters();
+        madeCharacters_ = true;
+    }
+    return characters_;
+}
+
+qsizetype TextLines::LineEnd(qsizetype line) const {
+    return line + 1 < LineCount() ? LineStart(line + 1) - 1 : size_;
+}
+
+QString TextLines::Line(qsizetype line) const { return LinePart(line, 0, LineEnd(line) - LineStart(line)); }
+
+QString TextLines::LinePart(qsizetype line, qsizetype from, qsizetype to) const {
+    if (held_.IsWindows1252()) {
+        // Within a line a byte is a character.
+        const auto first = static_cast<std::size_t>(byteStarts_[static_cast<std::size_t>(line)] + from);
+        return BytesToBoxText(held_.Windows1252().substr(first, static_cast<std::size_t>(to - from)));
+    }
+    return QString::fromRawData(held_.Characters().constData() + LineStart(line) + from, to - from);
 }
 
 qsizetype TextLines::LineOf(qsizetype offset) const {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <optional>
+#include <type_traits>
 
 #include "error/Error.h"
 #include "frontend/AgeTexts.h"
@@ -25,9 +26,11 @@
 #include "ui/DefaultErrorDisplay.h"
 #include "ui/Dialogs.h"
 #include "ui/KeyField.h"
+#include "ui/LegacyWork.h"
 #include "ui/LinkLabel.h"
 #include "ui/Prompts.h"
 #include "ui/RememberedFormat.h"
+#include "ui/ResultView.h"
 #include "ui/StrengthMeter.h"
 #include "ui/TextBox.h"
 #include "ui/WaitCursor.h"
@@ -52,12 +55,14 @@ QChar AcceleratorOf(const QString& caption) {
 // The format of a text to decrypt: age by its start, or by an armor
 // anywhere in it. A build without the age format reads every text as
 // Velvarin's own, as it does a text no UTF-8 can carry (a lone surrogate).
-Format FormatOfBoxText(const QString& text) {
+Format FormatOfBoxText(const HeldText& text) {
     if (!frontend::AgeBuiltIn()) return Format::Velvarin;
     // Every age text holds a '-', Velvarin's Base64 none: a text of its own
     // (or a plain text) is told without a copy.
-    if (!text.contains(u'-')) return Format::Velvarin;
-    std::optional<std::string> utf8 = Utf8Of(text);
+    const bool hasDash = text.IsWindows1252() ? text.Windows1252().find('-') != std::string_view::npos
+                                              : text.Characters().contains(u'-');
+    if (!hasDash) return Format::Velvarin;
+    std::optional<std::string> utf8 = text.Utf8();
     if (!utf8) return Format::Velvarin;
     const SecretBytes bytes(std::move(*utf8));  // the box may hold a plain text
     return frontend::FormatOfWholeText(bytes.View());
@@ -97,14 +102,17 @@ void TformMenuPrincipal::ConnectHandlers() {
     bind(bCerrar, &QPushButton::clicked, &TformMenuPrincipal::bCerrarClick);
     bind(static_cast<LinkLabel*>(Label14), &LinkLabel::clicked, &TformMenuPrincipal::Label14Click);
 
-    for (QPlainTextEdit* box : {mTextoCifrarDescifrar, mTextoResultado}) {
-        auto* textBox = static_cast<TextBox*>(box);
-        connect(textBox, &TextBox::openFileRequested, this,
+    // Each box takes a file, opened or dropped on it.
+    const auto takeFiles = [this](auto* box, auto* sender) {
+        using Sender = std::remove_pointer_t<decltype(sender)>;
+        connect(sender, &Sender::openFileRequested, this,
                 [this, box] { RunShowingFailures(dialogs_, this, [this, box] { files_->OpenInto(box); }); });
-        connect(textBox, &TextBox::filesDropped, this, [this, box](const QStringList& paths) {
+        connect(sender, &Sender::filesDropped, this, [this, box](const QStringList& paths) {
             RunShowingFailures(dialogs_, this, [this, box, &paths] { files_->DropOn(box, paths); });
         });
-    }
+    };
+    takeFiles(mTextoCifrarDescifrar, static_cast<TextBox*>(mTextoCifrarDescifrar));
+    takeFiles(mTextoResultado, mTextoResultado);
 
     connect(opAlgoritmoAge, &QRadioButton::toggled, this, [this](bool age) {
         txtClave->setMaxLength(age ? kAgeKeyLength : kLegacyKeyLength);
@@ -170,8 +178,8 @@ void TformMenuPrincipal::RunOperation(Direction direction) {
         prompter_->Prompt(MissingKeyPrompt(direction), txtClave);
         return;
     }
-    const QString text = BoxTextOf(*mTextoCifrarDescifrar);
-    if (text.isEmpty()) {
+    const HeldText text = mTextoCifrarDescifrar->Held();
+    if (text.IsEmpty()) {
         prompter_->Prompt(MissingTextPrompt(direction), mTextoCifrarDescifrar);
         return;
     }
@@ -185,47 +193,79 @@ void TformMenuPrincipal::RunOperation(Direction direction) {
     }
 }
 
-void TformMenuPrincipal::RunLegacyOperation(Direction direction, const QString& text) {
+void TformMenuPrincipal::RunLegacyOperation(Direction direction, const HeldText& text) {
+    if (worker_->Busy()) return;  // one at a time
+    auto work = std::make_shared<LegacyWork>();
+    work->direction = direction;
+    work->text = text;
     // A character the format cannot carry is named, never replaced.
-    SecretBytes key;
     try {
-        key = frontend::KeyBytes(Format::Velvarin, SecretBytes(Utf8OfKey(txtClave->text())).View());
+        work->key = frontend::KeyBytes(Format::Velvarin, SecretBytes(Utf8OfKey(txtClave->text())).View());
     } catch (const EUnrepresentableCharacter& e) {
         prompter_->Prompt(KeyCharacterPrompt(e.position), txtClave);
         return;
     }
-    SecretBytes bytes;  // the plain text, or the encrypted text
-    try {
-        bytes = BoxTextToSecretBytes(text);
-    } catch (const EUnrepresentableCharacter& e) {
-        prompter_->PromptAtCharacter(TextCharacterPrompt(direction, text, e), mTextoCifrarDescifrar, text, e.position);
-        return;
-    }
-    // A failure leaves the result box as it was.
-    if (direction == Direction::Encrypt) {
-        WaitCursor wait;
-        mTextoResultado->setPlainText(BytesToBoxText(frontend::Encrypt(Format::Velvarin, bytes.View(), key)));
-    } else {
-        DecryptLegacy(bytes.View(), key);
-    }
+    RunLegacyWork(std::move(work));
 }
 
-void TformMenuPrincipal::DecryptLegacy(std::string_view text, const SecretBytes& key) {
-    SecretString plain;
-    try {
-        WaitCursor wait;
-        frontend::Decrypt(Format::Velvarin, text, key, plain.Get());
-    } catch (const ETextCheckFailed&) {
+// A short text's work runs here and now; a long one's on the worker's
+// thread, the window painting on meanwhile.
+void TformMenuPrincipal::RunLegacyWork(std::shared_ptr<LegacyWork> work) {
+    work->converted = std::move(converted_);
+    if (!IsLongText(work->text)) {
+        std::exception_ptr failure;
+        {
+            WaitCursor wait;
+            try {
+                ui::RunLegacyWork(*work);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        ShowLegacyOutcome(*work, failure);
+        return;
+    }
+    SetBusy(true, BusyWithLongTextName(work->direction));
+    worker_->Start([work] { ui::RunLegacyWork(*work); },
+                   [this, work](std::exception_ptr failure) {
+                       SetBusy(false);
+                       RunShowingFailures(dialogs_, this, [&] { ShowLegacyOutcome(*work, failure); });
+                       emit longOperationFinished();
+                   });
+}
+
+void TformMenuPrincipal::ShowLegacyOutcome(LegacyWork& work, std::exception_ptr failure) {
+    converted_ = std::move(work.converted);
+    converted_.Clear();  // it may hold the plain text; its storage stays for the next
+    // A failure leaves the result box as it was.
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const EUnrepresentableCharacter& e) {
+            const QString text = work.text.ToCharacters();
+            prompter_->PromptAtCharacter(TextCharacterPrompt(work.direction, text, e), mTextoCifrarDescifrar, text,
+                                         e.position);
+        }
+        return;
+    }
+    if (work.checkFailed) {
         // A wrong key or a damaged text: what deciphers is shown only if the
         // user asks for it.
         if (!dialogs_.AskWarning(this, QString::fromUtf8(kApplicationTitle), ShowAnywayQuestion())) return;
-        WaitCursor wait;
-        frontend::Recover(text, key, plain.Get());
+        auto again = std::make_shared<LegacyWork>();
+        again->direction = work.direction;
+        again->text = work.text;
+        again->key = std::move(work.key);
+        again->recover = true;
+        RunLegacyWork(std::move(again));
+        return;
     }
-    const QString shown = BytesToBoxText(plain.View());
-    mTextoResultado->setPlainText(shown);
+    {
+        WaitCursor wait;
+        mTextoResultado->setHeldText(std::move(work.result));
+    }
     // The box holds no zero character: it shows the text up to the first.
-    if (plain.View().find('\0') != std::string_view::npos) dialogs_.Inform(this, BinaryDataPrompt(shown.size() + 1));
+    if (work.zeroAt != 0) dialogs_.Inform(this, BinaryDataPrompt(work.zeroAt));
 }
 
 // What an age operation takes and gives, held apart from the window's
@@ -236,7 +276,7 @@ struct TformMenuPrincipal::AgeWork {
     SecretString result;
 };
 
-void TformMenuPrincipal::StartAgeOperation(Direction direction, const QString& text) {
+void TformMenuPrincipal::StartAgeOperation(Direction direction, const HeldText& text) {
     if (worker_->Busy()) return;  // one at a time
     // UTF-8 as typed: age takes every character the boxes hold but a lone surrogate.
     std::optional<std::string> key = Utf8Of(txtClave->text());
@@ -246,7 +286,7 @@ void TformMenuPrincipal::StartAgeOperation(Direction direction, const QString& t
     }
     auto work = std::make_shared<AgeWork>();
     work->key = frontend::KeyBytes(Format::Age, SecretBytes(std::move(*key)).View());
-    std::optional<std::string> bytes = Utf8Of(text);
+    std::optional<std::string> bytes = text.Utf8();
     if (!bytes) {
         prompter_->Prompt(LoneSurrogatePrompt(direction, false), mTextoCifrarDescifrar);
         return;
@@ -291,7 +331,8 @@ void TformMenuPrincipal::ShowAgeOutcome(Direction direction, std::string_view re
         return;
     }
     if (direction == Direction::Encrypt) {
-        mTextoResultado->setPlainText(QString::fromLatin1(result.data(), static_cast<qsizetype>(result.size())));
+        // The armor is ASCII: held as the bytes it is.
+        mTextoResultado->setHeldText(HeldText::FromWindows1252(std::string(result)));
         return;
     }
     const std::optional<QString> text = BoxTextOfUtf8(result);
@@ -302,10 +343,21 @@ void TformMenuPrincipal::ShowAgeOutcome(Direction direction, std::string_view re
     mTextoResultado->setPlainText(*text);
 }
 
-void TformMenuPrincipal::SetBusy(bool busy) {
+void TformMenuPrincipal::SetBusy(bool busy, const QString& task) {
     // The window keeps painting and taking input; only a second operation waits.
     bCifrar->setEnabled(!busy);
     bDescrifrar->setEnabled(!busy);
+    // The bar tells a screen reader what takes the time: scrypt, as it is
+    // named, or else `task`.
+    if (busy && !task.isEmpty()) {
+        scryptBusyName_ = {pbOcupado->accessibleName(), pbOcupado->accessibleDescription()};
+        pbOcupado->setAccessibleName(task);
+        pbOcupado->setAccessibleDescription(QString());
+    } else if (!busy && !scryptBusyName_.first.isEmpty()) {
+        pbOcupado->setAccessibleName(scryptBusyName_.first);
+        pbOcupado->setAccessibleDescription(scryptBusyName_.second);
+        scryptBusyName_ = {};
+    }
     pbOcupado->setVisible(busy);
     if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -327,7 +379,8 @@ void TformMenuPrincipal::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TformMenuPrincipal::CopyBox(QPlainTextEdit* box, QPushButton* button) {
+template <class Box>
+void TformMenuPrincipal::CopyBox(Box* box, QPushButton* button) {
     box->selectAll();
     const QString text = BoxTextOf(*box);
     // An empty box copies nothing: the clipboard keeps what it held.
@@ -341,8 +394,14 @@ void TformMenuPrincipal::keyPressEvent(QKeyEvent* event) {
     QWidget* focus = focusWidget();
     if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         // bCerrar is the cancel button; the text boxes keep Escape for
-        // themselves, and it does nothing there.
-        if (focus != mTextoCifrarDescifrar && focus != mTextoResultado) bCerrar->click();
+        // themselves, and it does nothing there (nor in what stands in for
+        // them: the result box's editor, the input box's view).
+        const bool inBox = [&](std::initializer_list<QWidget*> boxes) {
+            return std::any_of(boxes.begin(), boxes.end(), [focus](QWidget* box) { return box == focus || box->isAncestorOf(focus); });
+        }({mTextoCifrarDescifrar, mTextoResultado});
+        if (!inBox) {
+            bCerrar->click();
+        }
         return;
     }
     // On a control that takes no typed characters, a button's letter alone

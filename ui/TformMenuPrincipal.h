@@ -15,10 +15,12 @@
 #include <exception>
 #include <memory>
 #include <string_view>
+#include <utility>
 
-namespace velvarin {
-class SecretBytes;
-}
+#include "platform/Secret.h"
+#include "ui/InputBox.h"
+#include "ui/ResultView.h"
+
 namespace velvarin::keys {
 enum class Format;
 }
@@ -43,6 +45,7 @@ class Prompter;
 class SaveDialog;
 class StrengthMeter;
 class Worker;
+struct LegacyWork;
 
 class TformMenuPrincipal final : public QWidget {
     Q_OBJECT
@@ -56,10 +59,10 @@ public:
     QGroupBox* GroupBox2;
     QLabel* Label1;
     QLineEdit* txtClave;
-    QPlainTextEdit* mTextoCifrarDescifrar;
+    InputBox* mTextoCifrarDescifrar;  // shows a long text that arrives whole as the result box does
     QLabel* Label2;
     QGroupBox* GroupBox3;
-    QPlainTextEdit* mTextoResultado;
+    ResultView* mTextoResultado;  // shows a long text at the cost of copying it
     QPushButton* bCopiarTextoCifrado;
     QPushButton* bGuardarTextoResultado;
     QPushButton* bCerrar;
@@ -86,6 +89,8 @@ public slots:
 signals:
     // An age operation has ended and its outcome is shown.
     void ageOperationFinished();
+    // So has an operation on a long text of Velvarin's own format.
+    void longOperationFinished();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -105,19 +110,28 @@ private:
     void ShowKeyStrength();
     void GenerarContrasena();
     void RunOperation(frontend::Direction direction);
-    void RunLegacyOperation(frontend::Direction direction, const QString& text);
-    void DecryptLegacy(std::string_view text, const SecretBytes& key);
-    void StartAgeOperation(frontend::Direction direction, const QString& text);
+    void RunLegacyOperation(frontend::Direction direction, const HeldText& text);
+    void RunLegacyWork(std::shared_ptr<LegacyWork> work);
+    void ShowLegacyOutcome(LegacyWork& work, std::exception_ptr failure);
+    void StartAgeOperation(frontend::Direction direction, const HeldText& text);
     void ShowAgeOutcome(frontend::Direction direction, std::string_view result, std::exception_ptr failure);
-    void SetBusy(bool busy);
+    void SetBusy(bool busy, const QString& task = QString());
     void StopWork();
-    void CopyBox(QPlainTextEdit* box, QPushButton* button);
+    // The input box (an InputBox) or the result box (a ResultView); the
+    // button shows how long a secret copy stays.
+    template <class Box>
+    void CopyBox(Box* box, QPushButton* button);
 
     Dialogs& dialogs_;
     std::unique_ptr<Prompter> prompter_;
     std::unique_ptr<BoxFiles> files_;
-    // Runs age's operations, scrypt taking seconds, off the window's thread.
+    // Runs age's operations, scrypt taking seconds, and operations on long
+    // texts off the window's thread.
     Worker* worker_;
+    std::pair<QString, QString> scryptBusyName_;  // the busy bar's name and description, while it tells another task
+    // The bytes of the last text converted for an operation, wiped; their
+    // storage is kept for the next.
+    SecretBytes converted_;
 };
 
 }  // namespace velvarin::ui

@@ -15,8 +15,10 @@
 #include "frontend/Format.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Appearance.h"
+#include "ui/InputBox.h"
 #include "ui/KeyField.h"
 #include "ui/LinkLabel.h"
+#include "ui/ResultView.h"
 #include "ui/SaveDialog.h"
 #include "ui/StrengthMeter.h"
 #include "ui/TextBox.h"
@@ -85,8 +87,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
-QPlainTextEdit* MakeTextBox(QWidget* parent, const char* name) {
-    auto* box = new TextBox(parent);
+template <class Box>
+Box* MakeTextBox(QWidget* parent, const char* name) {
+    auto* box = new Box(parent);
     box->setObjectName(QLatin1String(name));
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -155,7 +158,7 @@ void TformMenuPrincipal::BuildLayout() {
     medFuerzaClave->hide();
     group2->Place(medFuerzaClave, {39, 50, 618, 14}, kLeftTopRight);
 
-    mTextoCifrarDescifrar = MakeTextBox(GroupBox2, "mTextoCifrarDescifrar");
+    mTextoCifrarDescifrar = MakeTextBox<InputBox>(GroupBox2, "mTextoCifrarDescifrar");
     group2->Place(mTextoCifrarDescifrar, {8, 80, 649, 132}, kAll);
 
     bGuardarTextoCD = MakeButton(GroupBox2, "bGuardarTextoCD", QStringLiteral("G&uardar"),
@@ -176,7 +179,8 @@ void TformMenuPrincipal::BuildLayout() {
     GroupBox3 = MakeGroupBox(this, "GroupBox3", QStringLiteral("Resultado "));
     window->Place(GroupBox3, {{8, 339}, kGroupBox3Size}, kLeftRightBottom);
     auto* group3 = new AnchorLayout(GroupBox3, kGroupBox3Size, scale);
-    mTextoResultado = MakeTextBox(GroupBox3, "mTextoResultado");
+    mTextoResultado = new ResultView(GroupBox3);
+    mTextoResultado->setObjectName(QStringLiteral("mTextoResultado"));
     // Below the group's frame line, as the other groups' first controls are
     // (styles draw that line under the caption, not through it).
     group3->Place(mTextoResultado, {8, 24, 649, 140}, kAll);

@@ -5,6 +5,7 @@
 #include "charset/Windows1252.h"
 #include "error/Error.h"
 #include "ui/BoxText.h"
+#include "ui/HeldText.h"
 
 using namespace velvarin;
 using namespace velvarin::ui;
@@ -81,6 +82,38 @@ private slots:
         }
         bytes += "\r\nend\r\n";
         QCOMPARE(Bytes(BoxTextToBytes(BytesToBoxText(View(bytes)))), bytes);
+    }
+
+    // A text held as bytes gives the operation what its characters would:
+    // the bytes themselves where every line ends in CR LF, else a copy with
+    // each line break made CR LF.
+    void heldBytesForTheOperation_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("forOperation");
+        QTest::addColumn<bool>("asHeld");
+        QTest::newRow("CR LF") << QByteArray("a\r\n\x80\r\n") << QByteArray("a\r\n\x80\r\n") << true;
+        QTest::newRow("no line break") << QByteArray("abc") << QByteArray("abc") << true;
+        QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n") << false;
+        QTest::newRow("lone CR, CR before CR LF") << QByteArray("a\rb\r\r\nc\r") << QByteArray("a\r\nb\r\nc\r\n")
+                                                  << false;
+        QTest::newRow("cut at a zero byte") << QByteArray("ab\r\n\0c\nd", 8) << QByteArray("ab\r\n") << true;
+    }
+    void heldBytesForTheOperation() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, forOperation);
+        QFETCH(bool, asHeld);
+        const HeldText held = HeldText::FromWindows1252(std::string(View(bytes)));
+        SecretBytes scratch;
+        const std::string_view given = held.ForOperation(scratch);
+        QCOMPARE(Bytes(given), forOperation);
+        QCOMPARE(given.data() == held.Windows1252().data(), asHeld);
+        // What the characters would give, and what they are.
+        const QString characters = held.ToCharacters();
+        QCOMPARE(Bytes(BoxTextToBytes(characters)), forOperation);
+        QVERIFY(!characters.contains(u'\r'));
+        SecretBytes converted;
+        QCOMPARE(Bytes(HeldText(characters).ForOperation(converted)), forOperation);
+        QCOMPARE(held.Utf8(), HeldText(characters).Utf8());
     }
 
     void placeOfCharacter_data() {

@@ -12,6 +12,7 @@
 #include "envelope/Envelope.h"
 #include "ui/Clipboard.h"
 #include "ui/TformMenuPrincipal.h"
+#include "BoxAccess.h"
 #include "WindowFixture.h"
 
 using namespace velvarin;
@@ -34,8 +35,8 @@ class ClipboardTest : public WindowFixture {
     Q_OBJECT
 private:
     // Puts `text` into `box` and clicks its copy button.
-    void CopyFrom(QPlainTextEdit* box, QPushButton* button, const QString& text) {
-        box->setPlainText(text);
+    void CopyFrom(QAbstractScrollArea* box, QPushButton* button, const QString& text) {
+        SetText(box, text);
         button->click();
         QCOMPARE(Clipboard().text(), text);
     }
@@ -68,8 +69,8 @@ private slots:
         QFETCH(bool, cleared);
         TformMenuPrincipal& w = *window_;
         const bool input = box == QLatin1String("mTextoCifrarDescifrar");
-        CopyFrom(input ? w.mTextoCifrarDescifrar : w.mTextoResultado, input ? w.bCopiarTextoCifrar : w.bCopiarTextoCifrado,
-                 text);
+        CopyFrom(input ? static_cast<QAbstractScrollArea*>(w.mTextoCifrarDescifrar) : w.mTextoResultado,
+                 input ? w.bCopiarTextoCifrar : w.bCopiarTextoCifrado, text);
         QTest::qWait(2 * kShortLife.count());
         QCOMPARE(Clipboard().text(), cleared ? QString() : text);
     }

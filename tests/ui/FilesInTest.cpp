@@ -15,7 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "BoxAccess.h"
 #include "TestFiles.h"
+#include "ui/BoxText.h"
 #include "ui/OpenedFile.h"
 #include "ui/SaveDialog.h"
 #include "ui/TextBox.h"
@@ -37,7 +39,7 @@ void WriteLetters(const QString& path, qint64 size) {
 }
 
 // Sends a drag of `data` over `box` and drops it.
-void Drop(QPlainTextEdit* box, QMimeData* data) {
+void Drop(QAbstractScrollArea* box, QMimeData* data) {
     const QPointF at(10, 10);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(box->viewport(), &enter);
@@ -46,7 +48,7 @@ void Drop(QPlainTextEdit* box, QMimeData* data) {
     QApplication::sendEvent(box->viewport(), &drop);
 }
 
-void DropFiles(QPlainTextEdit* box, const QStringList& paths) {
+void DropFiles(QAbstractScrollArea* box, const QStringList& paths) {
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
@@ -80,7 +82,13 @@ private slots:
     void fileBytesAsBoxText() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QCOMPARE(DecodeTextFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))), text);
+        const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        QCOMPARE(DecodeTextFile(view), text);
+        // Held as bytes wherever Windows-1252 holds every character: the
+        // same text as a box reads it.
+        const HeldText held = DecodeTextFileHeld(view);
+        QCOMPARE(held.ToCharacters(), WithLfLineBreaks(text));
+        QCOMPARE(held.IsWindows1252(), !text.contains(u'\u0151'));
     }
 
     void refusedFiles_data() {
@@ -113,9 +121,9 @@ private slots:
         const OpenedFile opened = ReadTextFile(path);
         QCOMPARE(int(opened.refusal), refusal);
         if (opened.refusal == FileRefusal::None) {
-            QCOMPARE(opened.text.size(), kLargestOpenedFile);
+            QCOMPARE(opened.text.Length(), kLargestOpenedFile);
         } else {
-            QVERIFY(opened.text.isEmpty());
+            QVERIFY(opened.text.IsEmpty());
         }
     }
 
@@ -138,10 +146,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("soltado.txt"));
         QVERIFY(WriteFile(path, bytes));
-        auto* edit = window_->findChild<QPlainTextEdit*>(box);
-        edit->setPlainText(QStringLiteral("antes"));
+        auto* edit = window_->findChild<QAbstractScrollArea*>(box);
+        SetText(edit, QStringLiteral("antes"));
         DropFiles(edit, {path});
-        QCOMPARE(edit->toPlainText(), text);
+        QCOMPARE(TextOf(edit), text);
         if (prompt.isEmpty()) {
             QVERIFY(dialogs_->Untouched());
         } else {
@@ -149,7 +157,7 @@ private slots:
             QVERIFY(dialogs_->prompts[0].contains(prompt));
             QVERIFY(dialogs_->prompts[0].contains(path));
         }
-        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
     }
 
     void severalDroppedFilesAreRefused() {
@@ -165,7 +173,7 @@ private slots:
 
     // Text dragged from elsewhere is put in at the cursor, as before.
     void droppedTextIsStillText() {
-        QPlainTextEdit* box = window_->mTextoResultado;
+        ResultView* box = window_->mTextoResultado;
         box->setPlainText(QStringLiteral("antes"));
         QMimeData data;
         data.setText(QStringLiteral("arrastrado "));
@@ -187,22 +195,24 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("abierto.txt"));
         QVERIFY(WriteFile(path, "l\xC3\xADnea\r\n"));
-        auto* edit = window_->findChild<QPlainTextEdit*>(box);
-        auto* other = edit == window_->mTextoResultado ? window_->mTextoCifrarDescifrar : window_->mTextoResultado;
-        other->setPlainText(QStringLiteral("otro"));
+        auto* edit = window_->findChild<QAbstractScrollArea*>(box);
+        QAbstractScrollArea* other = edit == window_->mTextoResultado
+                                         ? static_cast<QAbstractScrollArea*>(window_->mTextoCifrarDescifrar)
+                                         : window_->mTextoResultado;
+        SetText(other, QStringLiteral("otro"));
         edit->setFocus();
         dialogs_->openAnswers << path;
         QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(dialogs_->openRequests.size(), 1);
         QCOMPARE(dialogs_->openRequests[0].filters, window_->dlGuardar->Filters());
-        QCOMPARE(edit->toPlainText(), QStringLiteral("línea\n"));
-        QCOMPARE(other->toPlainText(), QStringLiteral("otro"));
+        QCOMPARE(TextOf(edit), QStringLiteral("línea\n"));
+        QCOMPARE(TextOf(other), QStringLiteral("otro"));
 
         // Cancelled: nothing changes; the dialog opens where the last file was.
         QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(dialogs_->openRequests.size(), 2);
         QCOMPARE(dialogs_->openRequests[1].folder, dir.path());
-        QCOMPARE(edit->toPlainText(), QStringLiteral("línea\n"));
+        QCOMPARE(TextOf(edit), QStringLiteral("línea\n"));
     }
 
     void ctrlOElsewhereOpensNothing() {
@@ -212,7 +222,8 @@ private slots:
     }
 
     void contextMenuOffersAbrirArchivo() {
-        for (QPlainTextEdit* box : {window_->mTextoCifrarDescifrar, window_->mTextoResultado}) {
+        for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(window_->mTextoCifrarDescifrar),
+                                         static_cast<QAbstractScrollArea*>(window_->mTextoResultado)}) {
             box->setFocus();
             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box->viewport()->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(box->viewport(), &event);

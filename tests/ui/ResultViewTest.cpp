@@ -248,6 +248,44 @@ private slots:
         QVERIFY(shown == expected);
     }
 
+    // A text held as Windows-1252 bytes shows, scrolls, moves and reads as
+    // its characters do in the other text box.
+    void bytesShowAsTheirCharacters_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("lines");
+        QByteArray lines;
+        for (int i = 0; i < 40; ++i) lines += "l\xEDnea " + QByteArray::number(i) + QByteArray(i % 13 * 9, 'x') + "\r\n";
+        QTest::newRow("CR LF lines") << lines << 41;
+        QTest::newRow("LF, lone CR, CR before CR LF") << QByteArray("a\nb\rc\r\r\nd\r\r\r\ne") << 6;
+        QTest::newRow("tabs, accents, euro") << QByteArray("a\tb\tc\r\n\x80 a\xF1o \x97 \xABx\xBB\r\n\tfin") << 3;
+        QTest::newRow("cut at a zero byte") << QByteArray("antes\r\ndel\0despu\xE9s", 21) << 2;
+        QTest::newRow("empty") << QByteArray() << 1;
+    }
+    void bytesShowAsTheirCharacters() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, lines);
+        old_->setPlainText(BytesToBoxText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+        view_->setHeldText(HeldText::FromWindows1252(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+        QVERIFY(view_->heldText().IsWindows1252());
+        QCOMPARE(view_->toPlainText(), BoxTextOf(*old_));
+        QCOMPARE(view_->blockCount(), lines);
+        QCOMPARE(view_->characterCount(), old_->document()->characterCount() - 1);
+        for (Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+            const QScrollBar* o = orientation == Qt::Vertical ? old_->verticalScrollBar() : old_->horizontalScrollBar();
+            const QScrollBar* v =
+                orientation == Qt::Vertical ? view_->verticalScrollBar() : view_->horizontalScrollBar();
+            QCOMPARE(v->maximum(), o->maximum());
+        }
+        QVERIFY(view_->grab().toImage() == old_->grab().toImage());
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_End, Qt::NoModifier}, {Qt::Key_Down, Qt::ShiftModifier},
+                                             {Qt::Key_Right, Qt::ControlModifier}, {Qt::Key_End, Qt::ControlModifier}}) {
+            QTest::keyClick(old_, key, modifiers);
+            QTest::keyClick(view_, key, modifiers);
+            CompareWithTheTextBox(QKeySequence(key | modifiers).toString().toUtf8());
+        }
+        QCOMPARE(view_->selectedText(), old_->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+    }
+
     // Every key that moves the cursor moves it, and scrolls, as in the other
     // text box.
     void keysMoveAsInTheTextBox_data() {

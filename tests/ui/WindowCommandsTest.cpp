@@ -8,11 +8,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QProgressBar>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
+#include "BoxAccess.h"
 #include "TestFiles.h"
 #include "envelope/Envelope.h"
 #include "ui/BoxText.h"
@@ -328,7 +331,7 @@ private slots:
 
     void waitCursorWhileTheOperationRuns() {
         QList<int> shapes;
-        connect(window_->mTextoResultado, &QPlainTextEdit::textChanged, this, [&] {
+        connect(window_->mTextoResultado, &ResultView::textChanged, this, [&] {
             const QCursor* cursor = QApplication::overrideCursor();
             shapes << (cursor ? cursor->shape() : -1);
         });
@@ -373,17 +376,17 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, clipboard);
         QFETCH(bool, secret);
-        auto* edit = window_->findChild<QPlainTextEdit*>(box);
-        edit->setPlainText(text);
+        auto* edit = window_->findChild<QAbstractScrollArea*>(box);
+        SetText(edit, text);
         QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
         Focus(window_->txtClave);
         ButtonNamed(button)->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
         QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
                  secret ? QByteArray("secret") : QByteArray());
-        const QTextCursor selection = edit->textCursor();
-        QCOMPARE(selection.selectionStart(), 0);
-        QCOMPARE(selection.selectionEnd(), edit->document()->characterCount() - 1);
+        const auto [start, end] = SelectionOf(edit);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, TextOf(edit).size());
         QCOMPARE(QApplication::focusWidget(), window_->txtClave);
         QVERIFY(dialogs_->Untouched());
     }
@@ -408,7 +411,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString path = dir_.filePath(QStringLiteral("texto.txt"));
         QVERIFY(WriteFile(path, "contenido anterior, que se sustituye"));
-        window_->findChild<QPlainTextEdit*>(box)->setPlainText(text);
+        SetText(window_->findChild<QAbstractScrollArea*>(box), text);
         dialogs_->saveAnswers << SaveFileChoice{path, window_->dlGuardar->Filters()[0]};
         bool waitCursorWithDialogOpen = false;
         dialogs_->whileOpen = [&] { waitCursorWithDialogOpen = QApplication::overrideCursor() != nullptr; };
@@ -487,7 +490,7 @@ private slots:
                      "para poder guardar el texto.")});
         QVERIFY(dialogs_->saveRequests.isEmpty());
         QCOMPARE(QApplication::focusWidget(), window_->mTextoResultado);
-        QCOMPARE(window_->mTextoResultado->textCursor().selectedText(), QStringLiteral("\u0151"));
+        QCOMPARE(window_->mTextoResultado->selectedText(), QStringLiteral("\u0151"));
         QVERIFY(QDir(dir_.path()).isEmpty());
     }
 
@@ -518,6 +521,17 @@ private slots:
         }
         QCOMPARE(!window_->isVisible(), closes);
         QVERIFY(dialogs_->Untouched());  // no question asked
+    }
+
+    // Once typing has handed the result to its editor, Escape there still
+    // does nothing.
+    void escapeWhileEditingTheResult() {
+        Focus(window_->mTextoResultado);
+        QTest::keyClick(window_->mTextoResultado, Qt::Key_X);
+        QVERIFY(window_->mTextoResultado->isEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(window_->isVisible());
+        QCOMPARE(Result(), QStringLiteral("x"));
     }
 
     void webLinkOpensTheMakersSite() {
@@ -587,23 +601,42 @@ private slots:
         }
     }
 
-    // A text of 50 MiB goes through encryption and back unchanged.
+    // A text of 50 MiB goes through encryption and back unchanged, each way
+    // on the worker's thread: meanwhile the busy bar shows, no second
+    // operation starts, and what the job took stays as it was, whatever the
+    // boxes show; the result is the one the operations give.
     void largeText() {
         const QString line = QStringLiteral("Línea de prueba con acentos: áéíóú ñ € — 0123456789 abcdefghijklmnopqrstuvwxyz\n");
         QString text;
         text.reserve(50 * 1024 * 1024 + line.size());
         while (text.size() < 50 * 1024 * 1024) text += line;
         TformMenuPrincipal& w = *window_;
+        QSignalSpy finished(&w, &TformMenuPrincipal::longOperationFinished);
+        const auto runOnTheWorker = [&](QPushButton* button) {
+            button->click();
+            QVERIFY(w.pbOcupado->isVisible());
+            QVERIFY(!w.bCifrar->isEnabled());
+            QVERIFY(!w.bDescrifrar->isEnabled());
+            QCOMPARE(w.pbOcupado->accessibleName(), button == w.bCifrar ? QStringLiteral("Cifrando un texto largo")
+                                                                        : QStringLiteral("Descifrando un texto largo"));
+            w.mTextoCifrarDescifrar->setPlainText(QStringLiteral("otro texto"));
+            QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
+            QVERIFY(finished.wait(120000));
+            QCOMPARE(finished.size(), 1);
+            finished.clear();
+            QVERIFY(!w.pbOcupado->isVisible());
+            QVERIFY(w.bCifrar->isEnabled() && w.bDescrifrar->isEnabled());
+            QCOMPARE(w.pbOcupado->accessibleName(), QStringLiteral("Derivando la clave con scrypt"));
+            QVERIFY(dialogs_->Untouched());
+        };
         w.txtClave->setText(QStringLiteral("clave"));
         w.mTextoCifrarDescifrar->setPlainText(text);
-        w.bCifrar->click();
-        QVERIFY(dialogs_->Untouched());
+        runOnTheWorker(w.bCifrar);
         const QString encrypted = Result();
-        QVERIFY(encrypted.size() > text.size() * 4 / 3);
+        QVERIFY(encrypted == BytesToBoxText(CifrarCadena(BoxTextToBytes(text), "clave")));
         w.mTextoCifrarDescifrar->setPlainText(encrypted);
         w.mTextoResultado->clear();
-        w.bDescrifrar->click();
-        QVERIFY(dialogs_->Untouched());
+        runOnTheWorker(w.bDescrifrar);
         QVERIFY(Result() == text);
     }
 };

@@ -14,6 +14,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QUrl>
+#include <type_traits>
 
 #include "ui/AnchorLayout.h"
 #include "ui/SaveDialog.h"
@@ -85,6 +86,30 @@ const Button kButtons[] = {
 
 class WindowLayoutTest : public WindowFixture {
     Q_OBJECT
+private:
+    // Empty, editable, not wrapped, both scroll bars, Tab moves on, Enter
+    // starts a new line: the input box a QPlainTextEdit, the result box a
+    // ResultView.
+    template <class Box>
+    static void CheckTextBox(Box* box) {
+        QVERIFY(box->toPlainText().isEmpty());
+        QVERIFY(!box->isReadOnly());
+        if constexpr (std::is_same_v<Box, QPlainTextEdit>) QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(box->tabChangesFocus());
+        // A long line scrolls sideways.
+        box->setPlainText(QString(2000, u'x'));
+        QVERIFY(box->horizontalScrollBar()->maximum() > 0);
+        if constexpr (std::is_same_v<Box, QPlainTextEdit>) QCOMPARE(box->document()->lineCount(), 1);
+        QCOMPARE(box->blockCount(), 1);
+        // Enter starts a new line.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->blockCount(), 2);
+    }
+
 private slots:
 
     void membersUnderTheirNamesAndKinds() {
@@ -105,7 +130,7 @@ private slots:
             {"mTextoCifrarDescifrar", w.mTextoCifrarDescifrar, "QPlainTextEdit", "GroupBox2"},
             {"Label2", w.Label2, "QLabel", "GroupBox2"},
             {"GroupBox3", w.GroupBox3, "QGroupBox", "formMenuPrincipal"},
-            {"mTextoResultado", w.mTextoResultado, "QPlainTextEdit", "GroupBox3"},
+            {"mTextoResultado", w.mTextoResultado, "velvarin::ui::ResultView", "GroupBox3"},
             {"bCopiarTextoCifrado", w.bCopiarTextoCifrado, "QPushButton", "GroupBox3"},
             {"bGuardarTextoResultado", w.bGuardarTextoResultado, "QPushButton", "GroupBox3"},
             {"bCerrar", w.bCerrar, "QPushButton", "GroupBox3"},
@@ -261,23 +286,9 @@ private slots:
     }
 
     void textBoxes() {
-        for (QPlainTextEdit* box : {window_->mTextoCifrarDescifrar, window_->mTextoResultado}) {
-            QVERIFY(box->toPlainText().isEmpty());
-            QVERIFY(!box->isReadOnly());
-            QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
-            QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-            QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-            QVERIFY(box->tabChangesFocus());
-            // A long line scrolls sideways.
-            box->setPlainText(QString(2000, u'x'));
-            QVERIFY(box->horizontalScrollBar()->maximum() > 0);
-            QCOMPARE(box->document()->lineCount(), 1);
-            // Enter starts a new line.
-            box->setFocus();
-            box->moveCursor(QTextCursor::End);
-            QTest::keyClick(box, Qt::Key_Return);
-            QCOMPARE(box->document()->blockCount(), 2);
-        }
+        CheckTextBox(window_->mTextoCifrarDescifrar);
+        if (QTest::currentTestFailed()) return;
+        CheckTextBox(window_->mTextoResultado);
     }
 
     void hintsOnlyOnTheButtons() {
