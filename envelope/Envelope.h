@@ -95,6 +95,10 @@ public:
     // describe throws ETextTooLong.
     TextEncryptor(std::string_view key, std::uint64_t length);
     TextEncryptor(const TextKey& key, std::uint64_t length);
+    // Encodes blocks that a BlockEncipherer enciphered from a plain text of
+    // `length` bytes: the pieces fed are those blocks, cut anywhere.
+    struct Enciphered {};
+    TextEncryptor(Enciphered, std::uint64_t length);
     ~TextEncryptor();
     TextEncryptor(const TextEncryptor&) = delete;
     TextEncryptor& operator=(const TextEncryptor&) = delete;
@@ -130,9 +134,10 @@ private:
     TextEncryptor(const TextKey& key, std::uint64_t length, std::uint64_t from, const std::uint8_t* blockBefore);
 
     bool Encipher();
+    void EncipherBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) const;
 
     std::optional<TextKey> ownKey_;  // when given the key text
-    const KeyedCipher& cipher_;
+    const KeyedCipher* cipher_;      // none when fed enciphered blocks
     std::uint64_t length_;
     std::uint64_t fed_ = 0;
     const std::uint8_t* next_ = nullptr;
@@ -141,6 +146,44 @@ private:
     std::size_t partial_ = 0;  // plain bytes of a block not yet complete
     alignas(16) SecretArray<std::uint8_t, 16> block_;  // plain text: a block begun in one piece
     alignas(64) std::uint8_t stage_[kLineBytes + 16 + kChunkBytes + kLineBytes];  // and a line's copy past the end
+};
+
+// Enciphers a plain text whose length is known only at its end (one read
+// from a pipe) as it arrives. Its blocks are held until the length header
+// can go before them; they are not plain text, so a temporary file will do.
+//
+//     BlockEncipherer encipherer(key);
+//     for each piece:
+//         hold(buffer, encipherer.Encipher(piece, buffer));
+//     hold(buffer, encipherer.Finish(buffer));
+//     TextEncryptor encryptor(TextEncryptor::Enciphered{}, encipherer.Length());
+//     then each held piece, as a TextEncryptor is fed plain text.
+class BlockEncipherer {
+public:
+    explicit BlockEncipherer(const TextKey& key);
+    ~BlockEncipherer();
+    BlockEncipherer(const BlockEncipherer&) = delete;
+    BlockEncipherer& operator=(const BlockEncipherer&) = delete;
+
+    // Enciphers the piece's whole blocks (with a block begun in the piece
+    // before) into `out`, which has room for piece.size() + 16 bytes, and
+    // returns how many bytes it wrote; the rest waits for the next piece.
+    // A text that grows past what the length header can describe throws
+    // ETextTooLong.
+    std::size_t Encipher(std::string_view piece, std::uint8_t* out);
+
+    // After the last piece: the last block, filled up with zeros, into `out`
+    // (room for 16 bytes); returns 16, or 0 when no block was begun.
+    std::size_t Finish(std::uint8_t* out);
+
+    // The plain bytes fed so far.
+    std::uint64_t Length() const { return length_; }
+
+private:
+    const KeyedCipher& cipher_;
+    std::uint64_t length_ = 0;
+    std::size_t partial_ = 0;  // plain bytes of a block not yet complete
+    alignas(16) SecretArray<std::uint8_t, 16> block_;
 };
 
 // Decrypts an encrypted text given piece by piece; the pieces may be cut

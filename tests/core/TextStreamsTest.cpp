@@ -17,8 +17,9 @@ using test::RandomString;
 // Piece sizes: tiny ones, and larger ones that cross chunks.
 std::size_t PieceSize(std::mt19937& rng) { return rng() % 4 == 0 ? rng() % 20 : rng() % 20000; }
 
-std::string EncryptInPieces(const std::string& text, const std::string& key, std::mt19937& rng) {
-    TextEncryptor encryptor(key, text.size());
+template <typename Key>
+std::string EncryptInPieces(const std::string& text, const Key& key, std::uint64_t length, std::mt19937& rng) {
+    TextEncryptor encryptor(key, length);
     std::string out;
     std::vector<char> buffer(TextEncryptor::kMinimumRoom + 5000);
     for (std::size_t at = 0; at < text.size() || at == 0;) {
@@ -32,6 +33,24 @@ std::string EncryptInPieces(const std::string& text, const std::string& key, std
     out.append(buffer.data(), encryptor.Finish(buffer.data()));
     EXPECT_EQ(out.size(), encryptor.EncryptedSize());
     return out;
+}
+
+// As a text from a pipe is encrypted: its blocks enciphered as it comes,
+// then encoded behind the length header once its length is known.
+std::string EncryptLengthLast(const std::string& text, const std::string& key, std::mt19937& rng) {
+    const TextKey textKey(key);
+    BlockEncipherer encipherer(textKey);
+    std::string blocks(text.size() + 32, '\0');
+    auto* out = reinterpret_cast<std::uint8_t*>(blocks.data());
+    std::size_t held = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t piece = std::min(text.size() - at, PieceSize(rng));
+        held += encipherer.Encipher(std::string_view(text).substr(at, piece), out + held);
+        at += piece;
+    }
+    held += encipherer.Finish(out + held);
+    blocks.resize(held);
+    return EncryptInPieces(blocks, TextEncryptor::Enciphered{}, encipherer.Length(), rng);
 }
 
 std::string DecryptInPieces(const std::string& text, const std::string& key, std::mt19937& rng,
@@ -71,7 +90,8 @@ TEST(TextStreams, PiecesGiveTheWholeTextOperationsResults) {
         const std::string key = RandomString(rng() % 40, rng());
         const std::string encrypted = CifrarCadena(text, key);
         for (int round = 0; round < 5; ++round) {
-            ASSERT_EQ(EncryptInPieces(text, key, rng), encrypted) << length;
+            ASSERT_EQ(EncryptInPieces(text, key, text.size(), rng), encrypted) << length;
+            ASSERT_EQ(EncryptLengthLast(text, key, rng), encrypted) << length;
             ASSERT_EQ(DecryptInPieces(encrypted, key, rng), text) << length;
         }
     }
@@ -149,7 +169,7 @@ TEST(TextStreams, LongTextsGiveWhatOneThreadGives) {
     for (std::size_t extra : {0, 1, 17, 32, 47}) {
         const std::string text = RandomString(kLong + extra, static_cast<std::uint32_t>(extra));
         const std::string encrypted = CifrarCadena(text, "k");
-        ASSERT_TRUE(encrypted == EncryptInPieces(text, "k", rng)) << extra;
+        ASSERT_TRUE(encrypted == EncryptInPieces(text, "k", text.size(), rng)) << extra;
         ASSERT_TRUE(DescifrarCadena(encrypted, "k") == text) << extra;
     }
 
@@ -199,6 +219,13 @@ TEST(TextStreams, EncryptorHoldsToTheLengthGiven) {
         }
         EXPECT_THROW(encryptor.Finish(buffer), std::logic_error) << fed;
     }
+    // Fed enciphered blocks, it wants the blocks of the length given.
+    TextEncryptor encryptor(TextEncryptor::Enciphered{}, 17);
+    encryptor.Feed(std::string(16, 'x'));
+    char buffer[TextEncryptor::kMinimumRoom];
+    while (encryptor.Next(buffer, sizeof buffer)) {
+    }
+    EXPECT_THROW(encryptor.Finish(buffer), std::logic_error);
 }
 
 }  // namespace
