@@ -5,8 +5,13 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <span>
+#include <string>
 
 #include "cli/Utf16.h"
+#include "error/Error.h"
+#include "keys/Random.h"
 
 namespace velvarin::cli {
 
@@ -23,6 +28,39 @@ int OpenForReading(const std::string& path) {
     }
     return fd;
 }
+
+int CreateTemporaryFile() {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) return -1;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        std::uint8_t random[8];
+        try {
+            keys::SystemRandomBytes(std::span(random));
+        } catch (const Error&) {
+            return -1;
+        }
+        std::wstring name = std::wstring(folder, length) + L"velvarin-";
+        for (const std::uint8_t b : random) {
+            name += L"0123456789abcdef"[b >> 4];
+            name += L"0123456789abcdef"[b & 15];
+        }
+        name += L".tmp";
+        // Shared with nobody, and deleted by the system when closed.
+        const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            return -1;
+        }
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+        if (fd < 0) CloseHandle(file);
+        return fd;
+    }
+    return -1;
+}
+
+void WidenPipe(int) {}  // its size is set where the pipe is made
 
 bool SameFile(int a, int b) {
     BY_HANDLE_FILE_INFORMATION x{}, y{};

@@ -32,6 +32,7 @@ Input::Input(const std::optional<std::string>& path) : path_(path), fd_(STDIN_FI
         close(fd_);
         throw Error("No se puede leer " + Quote(*path_) + ": es una carpeta");
     }
+    if (S_ISFIFO(info.st_mode)) WidenPipe(fd_);
     if (S_ISREG(info.st_mode)) {
         start_ = lseek(fd_, 0, SEEK_CUR);
         regular_ = start_ >= 0 && start_ < info.st_size;
@@ -40,7 +41,7 @@ Input::Input(const std::optional<std::string>& path) : path_(path), fd_(STDIN_FI
 }
 
 Input::~Input() {
-    if (path_) close(fd_);
+    if (path_ && !spool_) close(fd_);
 }
 
 void Input::SkipUtf8ByteOrderMark() {
@@ -74,6 +75,54 @@ void Input::HoldWhole() {
     size_ = whole_.Size();
 }
 
+void Input::KeepForRereading() {
+    if (regular_ || held_ || keeping_) return;
+    if (aheadGiven_ != 0) throw std::logic_error("Input::KeepForRereading after a read");
+    keeping_ = true;
+    Keep(ahead_.data(), ahead_.size());
+}
+
+void Input::MakeRereadable() {
+    KeepForRereading();
+    Rewind();
+}
+
+void Input::Keep(const char* data, std::size_t count) {
+    if (spool_) {
+        spool_->Write({data, count});
+        kept_ += count;
+        return;
+    }
+    whole_.Append(data, count);
+    if (whole_.Size() <= kShortPipeTextBytes || noSpool_) return;
+    spool_.emplace();
+    if (!spool_->Valid()) {  // held whole, then
+        spool_.reset();
+        noSpool_ = true;
+        return;
+    }
+    spool_->Write(whole_.View());
+    kept_ = whole_.Size();
+    whole_ = SecretBytes();
+}
+
+void Input::ReadRestAndKeep() {
+    char buffer[64 * 1024];  // a pipe's whole buffer
+    while (const std::size_t count = ReadFile(buffer, sizeof buffer)) Keep(buffer, count);
+    keeping_ = false;
+    if (!spool_) {
+        held_ = true;
+        size_ = whole_.Size();
+        wholeStart_ = wholeGiven_ = 0;
+        return;
+    }
+    if (path_) close(fd_);  // a named pipe: done with
+    fd_ = spool_->Descriptor();
+    regular_ = true;
+    start_ = 0;
+    size_ = kept_;
+}
+
 std::size_t Input::Read(char* buffer, std::size_t count) {
     if (held_) {
         const std::size_t n = std::min(count, whole_.Size() - wholeGiven_);
@@ -88,7 +137,9 @@ std::size_t Input::Read(char* buffer, std::size_t count) {
         aheadGiven_ += n;
         return n;
     }
-    return ReadFile(buffer, count);
+    const std::size_t n = ReadFile(buffer, count);
+    if (keeping_) Keep(buffer, n);
+    return n;
 }
 
 std::size_t Input::ReadFile(char* buffer, std::size_t count) {
@@ -101,6 +152,7 @@ std::size_t Input::ReadFile(char* buffer, std::size_t count) {
 }
 
 void Input::Rewind() {
+    if (keeping_) ReadRestAndKeep();
     if (held_) {
         wholeGiven_ = wholeStart_;
         return;
@@ -119,6 +171,7 @@ std::string_view Input::Peek(std::size_t count) {
         while (size < count) {
             const std::size_t n = ReadFile(ahead_.data() + size, count - size);
             if (n == 0) break;
+            if (keeping_) Keep(ahead_.data() + size, n);
             size += n;
         }
         ahead_.resize(size);

@@ -9,11 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "cli/TemporaryFile.h"
 #include "platform/Secret.h"
 
 namespace velvarin::cli {
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The longest text from a pipe that KeepForRereading keeps in memory.
+inline constexpr std::size_t kShortPipeTextBytes = std::size_t{1} << 20;
 
 class Input {
 public:
@@ -40,6 +44,15 @@ public:
     // the old storage whenever the text outgrows it. Once held, it stays so.
     void HoldWhole();
     bool IsHeldWhole() const { return held_; }
+    // For a text that cannot be read again (a pipe): from now on, what is
+    // read is also kept, so that Rewind can go back to the start, which
+    // then reads the rest and makes the text a regular file's. A short text
+    // is kept in memory, a longer one in a temporary file (this is for an
+    // encrypted text: nothing secret goes to the disk), or in memory where
+    // no temporary file can be made. Call it before reading.
+    void KeepForRereading();
+    // The same, and back to the start at once.
+    void MakeRereadable();
     // Its size from where reading began, for a regular file or a text held
     // whole.
     std::uint64_t Size() const { return size_; }
@@ -67,6 +80,13 @@ private:
     std::size_t aheadGiven_ = 0;
     bool held_ = false;          // HoldWhole read the text into `whole_`
     SecretBytes whole_;
+    void Keep(const char* data, std::size_t count);
+    void ReadRestAndKeep();
+
+    bool keeping_ = false;               // KeepForRereading: what is read is kept
+    std::optional<TemporaryFile> spool_;  // what was kept, past a short text; read from once rewound
+    std::uint64_t kept_ = 0;             // bytes in spool_
+    bool noSpool_ = false;               // none could be made: all is kept in whole_
     std::size_t wholeStart_ = 0;  // past a byte-order mark skipped
     std::size_t wholeGiven_ = 0;
 };

@@ -8,7 +8,7 @@ namespace velvarin::cli {
 
 Format FormatToDecrypt(Input& input) {
     if (frontend::FormatOfText(input.Peek(frontend::kFormatLookAhead)) == Format::Age) return Format::Age;
-    if (!input.IsRegularFile()) input.HoldWhole();
+    input.KeepForRereading();
     age::ArmorWatch watch;
     SecretBytes piece(kFilePieceBytes);  // a plain text, where one is given to decrypt by mistake
     while (!watch.Holds()) {

@@ -9,6 +9,7 @@
 #include "charset/Windows1252.h"
 #include "cli/Files.h"
 #include "cli/Messages.h"
+#include "cli/TemporaryFile.h"
 #include "codec/Base64.h"
 #include "codec/Base64Fault.h"
 #include "envelope/Envelope.h"
@@ -95,6 +96,25 @@ private:
     std::uint64_t bytes_ = 0, characters_ = 0;
 };
 
+// Gives an encryptor's text to the output as the encryptor is fed.
+class EncryptedWriter {
+public:
+    EncryptedWriter(TextEncryptor& encryptor, Output& output)
+        : encryptor_(encryptor), output_(output), out_(kFilePieceBytes / kLineBytes * kLineCharsWithEnd + TextEncryptor::kMinimumRoom, '\0') {}
+
+    void Feed(std::string_view piece) {
+        encryptor_.Feed(piece);
+        while (const std::size_t n = encryptor_.Next(out_.data(), out_.size())) output_.Write({out_.data(), n});
+    }
+
+    void Finish() { output_.Write({out_.data(), encryptor_.Finish(out_.data())}); }
+
+private:
+    TextEncryptor& encryptor_;
+    Output& output_;
+    std::string out_;  // the encrypted text: nothing to wipe
+};
+
 void EncryptText(Mode mode, Input& input, Output& output, const TextKey& key) {
     const bool text = mode == Mode::Text;
     std::uint64_t length = input.Size();
@@ -121,13 +141,12 @@ void EncryptText(Mode mode, Input& input, Output& output, const TextKey& key) {
     }
 
     TextEncryptor encryptor(key, length);
-    SecretBytes out(kFilePieceBytes / kLineBytes * kLineCharsWithEnd + TextEncryptor::kMinimumRoom);
+    EncryptedWriter writer(encryptor, output);
     std::uint64_t fed = 0;
     const auto feed = [&](std::string_view piece) {
         fed += piece.size();
         if (fed > length) Changed(input);
-        encryptor.Feed(piece);
-        while (const std::size_t n = encryptor.Next(out.Data(), out.Size())) output.Write({out.Data(), n});
+        writer.Feed(piece);
     };
     if (keepConversion) {
         feed(kept.View());
@@ -144,7 +163,66 @@ void EncryptText(Mode mode, Input& input, Output& output, const TextKey& key) {
         }
     }
     if (fed != length) Changed(input);
-    output.Write({out.Data(), encryptor.Finish(out.Data())});
+    writer.Finish();
+}
+
+// A plain text from a pipe, whose length the header needs before the first
+// block and which is known only at its end. A short one is held in memory
+// until then. A longer one is enciphered as it arrives, its blocks held in a
+// temporary file until its length is known, so that the plain text never
+// goes to the disk; where no temporary file can be made, it is held whole.
+void EncryptPipe(Mode mode, Input& input, Output& output, const TextKey& key) {
+    const bool text = mode == Mode::Text;
+    Pieces pieces(input, text ? TextCut : NoCut);
+    ToWindows1252 converter;
+    SecretBytes converted;
+    SecretBytes held;
+    std::optional<TemporaryFile> spool;
+    std::optional<BlockEncipherer> encipherer;
+    std::string blocks;  // enciphered: nothing to wipe
+    const auto encipher = [&](std::string_view plain) {
+        for (std::size_t at = 0; at < plain.size(); at += kFilePieceBytes) {
+            auto* out = reinterpret_cast<std::uint8_t*>(blocks.data());
+            spool->Write({blocks.data(), encipherer->Encipher(plain.substr(at, kFilePieceBytes), out)});
+        }
+    };
+    for (std::string_view piece; !(piece = pieces.Next()).empty();) {
+        if (text) {
+            converter.Convert(piece, converted);
+            piece = converted.View();
+        }
+        if (!spool && held.Size() + piece.size() > kHeldPipeTextBytes) {
+            spool.emplace();
+            if (spool->Valid()) {
+                encipherer.emplace(key);
+                blocks.resize(kFilePieceBytes + 16);
+                encipher(held.View());
+                held = SecretBytes();
+            }
+        }
+        if (encipherer) {
+            encipher(piece);
+        } else {
+            if (held.Size() + piece.size() > static_cast<std::uint64_t>(kMaxPlainTextLength)) {
+                throw ETextTooLong(kMaxPlainTextLength);
+            }
+            held.Append(piece.data(), piece.size());
+        }
+    }
+
+    if (!encipherer) {
+        TextEncryptor encryptor(key, held.Size());
+        EncryptedWriter writer(encryptor, output);
+        writer.Feed(held.View());
+        writer.Finish();
+        return;
+    }
+    spool->Write({blocks.data(), encipherer->Finish(reinterpret_cast<std::uint8_t*>(blocks.data()))});
+    spool->Rewind();
+    TextEncryptor encryptor(TextEncryptor::Enciphered{}, encipherer->Length());
+    EncryptedWriter writer(encryptor, output);
+    while (const std::size_t n = spool->Read(blocks.data(), kFilePieceBytes)) writer.Feed({blocks.data(), n});
+    writer.Finish();
 }
 
 // Gives the plain text to the output, in text mode as UTF-8 with LF line
@@ -231,12 +309,20 @@ void DecryptText(const Options& options, Input& input, Output& output, const Tex
 }  // namespace
 
 void TransformVelvarin(const Options& options, Input& input, Output& output, SecretBytes& key, Notices& notices) {
-    if (!input.IsRegularFile() || SameFile(input.Descriptor(), output.Descriptor())) input.HoldWhole();
+    if (SameFile(input.Descriptor(), output.Descriptor())) {
+        input.HoldWhole();
+    } else if (options.command == Command::Descifrar) {
+        input.MakeRereadable();
+    }
     // The cipher's schedule is all the rest needs of the key.
     const TextKey textKey(key.View());
     key.Clear();
     if (options.command == Command::Cifrar) {
-        EncryptText(options.mode, input, output, textKey);
+        if (input.IsRegularFile() || input.IsHeldWhole()) {
+            EncryptText(options.mode, input, output, textKey);
+        } else {
+            EncryptPipe(options.mode, input, output, textKey);
+        }
         return;
     }
     try {

@@ -29,6 +29,9 @@ struct Notices {
 
 // How much of a text is read at a time.
 inline constexpr std::size_t kFilePieceBytes = std::size_t{1} << 20;
+// The most plain text from a pipe (converted, in text mode) held in memory
+// while its length is unknown.
+inline constexpr std::size_t kHeldPipeTextBytes = std::size_t{16} << 20;
 
 // Encrypts or decrypts `input` in Velvarin's own format with `key` (the bytes
 // the format is keyed with), as `options` say, a piece at a time through
@@ -45,9 +48,11 @@ inline constexpr std::size_t kFilePieceBytes = std::size_t{1} << 20;
 // needs the converted length first), to decrypt into an output that cannot
 // take back what it was given (a first pass checks the text, so that a text
 // that fails writes nothing), and to name the fault of a text refused as not
-// Base64. So a text that cannot be read again, from a pipe or the file that
-// is also the output, is held whole in memory first, as it is to encrypt
-// from a pipe, whose length the header needs before the first block.
+// Base64. So an encrypted text from a pipe is first made readable again
+// (Input::MakeRereadable), and a text in the file that is also the output is
+// held whole in memory. A plain text from a pipe is held in memory up to a
+// bound; past it, it is enciphered as it arrives and only its enciphered
+// blocks wait in a temporary file for the length header.
 void TransformVelvarin(const Options& options, Input& input, Output& output, SecretBytes& key, Notices& notices);
 
 }  // namespace velvarin::cli

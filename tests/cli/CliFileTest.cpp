@@ -31,13 +31,14 @@ std::string With(std::string text, const std::string& insert, std::initializer_l
 }
 
 // The same command on the text as a file and through standard input.
-void ExpectFileAsStandardInput(const std::vector<std::string>& args, const std::string& input, const char* what) {
+void ExpectFileAsStandardInput(const std::vector<std::string>& args, const std::string& input, const char* what,
+                               const Environment& environment = kKeyInEnvironment) {
     SCOPED_TRACE(what);
     TemporaryFolder folder;
     std::vector<std::string> withFile = args;
     withFile.push_back(folder.Write("entrada", input));
-    const ProcessResult fromFile = RunCli(withFile, "", kKeyInEnvironment);
-    const ProcessResult fromPipe = RunCli(args, input, kKeyInEnvironment);
+    const ProcessResult fromFile = RunCli(withFile, "", environment);
+    const ProcessResult fromPipe = RunCli(args, input, environment);
     EXPECT_EQ(fromFile.exitCode, fromPipe.exitCode);
     EXPECT_EQ(fromFile.err, fromPipe.err);
     EXPECT_TRUE(fromFile.out == fromPipe.out) << fromFile.out.size() << " bytes against " << fromPipe.out.size();
@@ -99,6 +100,28 @@ TEST(CliFile, ErrorsFoundLateAreTheWholeTextsErrors) {
     for (const Case& c : cases) {
         ExpectFileAsStandardInput(c.args, c.input, c.what);
         EXPECT_EQ(RunCli(c.args, c.input, kKeyInEnvironment).out, "") << c.what;
+    }
+}
+
+// A plain text from a pipe longer than what is held while its length is
+// unknown is enciphered as it arrives, its blocks waiting in a temporary file
+// that leaves nothing behind; where none can be made, it is held whole. A
+// long encrypted text from a pipe is read again from such a file.
+TEST(CliFile, LongTextsFromAPipeGiveWhatTheFileGives) {
+    const std::size_t held = kHeldPipeTextBytes;
+    const std::string plain = With(With(RandomText(held + kPiece, 5), "\r\n", {held - 1}), "\xC3\xB1", {held + 99});
+    const std::string encrypted = CifrarCadena(plain, "secreta");
+    TemporaryFolder temporary;
+    for (const std::string& folder : {temporary.Path(), temporary / "falta"}) {
+        SCOPED_TRACE(folder);
+        Environment environment = kKeyInEnvironment;
+        environment["TMPDIR"] = folder;
+        ExpectFileAsStandardInput({"cifrar"}, plain, "text mode", environment);
+        ExpectFileAsStandardInput({"cifrar", "--binario"}, plain, "binary", environment);
+        ExpectFileAsStandardInput({"cifrar"}, With(plain, "\xFF", {held + 5}), "bad UTF-8 past what is held", environment);
+        ExpectFileAsStandardInput({"descifrar", "--binario"}, encrypted, "decrypted", environment);
+        ExpectFileAsStandardInput({"descifrar"}, encrypted + "*", "not Base64 at the end", environment);
+        EXPECT_EQ(temporary.Names(), std::vector<std::string>{});
     }
 }
 
