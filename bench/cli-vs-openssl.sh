@@ -47,3 +47,31 @@ peak "velvarin-cli descifrar (texto)" "$cli" descifrar "$work/text-velvarin.txt"
 peak "velvarin-cli cifrar --binario, salida a archivo" "$cli" cifrar --binario "$work/plain.bin" -o "$work/out.txt"
 peak "openssl enc" openssl enc -aes-256-ecb -nopad -a -K "$hex" -in "$work/plain.bin" -out /dev/null
 peak "openssl enc -d" openssl enc -d -aes-256-ecb -nopad -a -K "$hex" -in "$work/openssl.txt" -out /dev/null
+
+# From a pipe, as in `tar c … | velvarin-cli cifrar --binario`: neither side
+# can know the length before the end or read the text twice.
+echo
+echo "Desde una tubería (cat ARCHIVO | …, salida a /dev/null):"
+hyperfine --warmup 1 --runs "$runs" --style basic --export-csv "$work/pipe-times.csv" \
+    -n "tubería: velvarin-cli cifrar --binario" "cat '$work/plain.bin' | '$cli' cifrar --binario >/dev/null" \
+    -n "tubería: openssl enc" "cat '$work/plain.bin' | openssl enc -aes-256-ecb -nopad -a -K $hex >/dev/null" \
+    -n "tubería: velvarin-cli descifrar --binario" "cat '$work/velvarin.txt' | '$cli' descifrar --binario >/dev/null" \
+    -n "tubería: openssl enc -d" "cat '$work/openssl.txt' | openssl enc -d -aes-256-ecb -nopad -a -K $hex >/dev/null"
+
+medians_and_ratios "$work/pipe-times.csv" \
+    "tubería: velvarin-cli cifrar --binario" "tubería: openssl enc" 0.25 \
+    "tubería: velvarin-cli descifrar --binario" "tubería: openssl enc -d" 0.15
+
+echo
+echo "Memoria máxima desde una tubería (RSS, KiB; objetivos <= 65536 cifrando, <= 16384 descifrando):"
+cat_peak() {
+    local label=$1 file=$2
+    shift 2
+    cat "$file" | /usr/bin/time -f "  %M	$label" "$@" >/dev/null
+}
+cat_peak "tubería: velvarin-cli cifrar --binario" "$work/plain.bin" "$cli" cifrar --binario
+cat_peak "tubería: velvarin-cli cifrar (texto)" "$work/text.txt" "$cli" cifrar
+cat_peak "tubería: velvarin-cli descifrar --binario" "$work/velvarin.txt" "$cli" descifrar --binario
+cat_peak "tubería: velvarin-cli descifrar (texto)" "$work/text-velvarin.txt" "$cli" descifrar
+cat_peak "tubería: openssl enc" "$work/plain.bin" openssl enc -aes-256-ecb -nopad -a -K "$hex"
+cat_peak "tubería: openssl enc -d" "$work/openssl.txt" openssl enc -d -aes-256-ecb -nopad -a -K "$hex"
