@@ -221,7 +221,8 @@ TEST(TextStreams, EncryptorHoldsToTheLengthGiven) {
     }
     // Fed enciphered blocks, it wants the blocks of the length given.
     TextEncryptor encryptor(TextEncryptor::Enciphered{}, 17);
-    encryptor.Feed(std::string(16, 'x'));
+    const std::string oneBlock(16, 'x');
+    encryptor.Feed(oneBlock);
     char buffer[TextEncryptor::kMinimumRoom];
     while (encryptor.Next(buffer, sizeof buffer)) {
     }

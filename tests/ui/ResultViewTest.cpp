@@ -258,7 +258,8 @@ private slots:
         QTest::newRow("CR LF lines") << lines << 41;
         QTest::newRow("LF, lone CR, CR before CR LF") << QByteArray("a\nb\rc\r\r\nd\r\r\r\ne") << 6;
         QTest::newRow("tabs, accents, euro") << QByteArray("a\tb\tc\r\n\x80 a\xF1o \x97 \xABx\xBB\r\n\tfin") << 3;
-        QTest::newRow("cut at a zero byte") << QByteArray("antes\r\ndel\0despu\xE9s", 21) << 2;
+        static constexpr char kZeroInside[] = "antes\r\ndel\0despu\xE9s";
+        QTest::newRow("cut at a zero byte") << QByteArray(kZeroInside, sizeof kZeroInside - 1) << 2;
         QTest::newRow("empty") << QByteArray() << 1;
     }
     void bytesShowAsTheirCharacters() {
