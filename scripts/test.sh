@@ -26,12 +26,13 @@ cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 stage_done "normal build and tests"
 
-# The same tests with the sanitizers, lightly optimised to keep them quick;
-# the benchmarks are left out. Any finding fails its test. Left out too: the
-# gibibyte round trips, which only repeat at a larger size what the smaller
-# round trips run under the sanitizers (the test that a text too long for the
-# length header is refused stays: nothing smaller reaches that limit).
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+# The same tests with the sanitizers, lightly optimised to keep them quick,
+# with the line tables their reports need; the benchmarks are left out. Any
+# finding fails its test. Left out too: the gibibyte round trips, which only
+# repeat at a larger size what the smaller round trips run under the
+# sanitizers (the test that a text too long for the length header is refused
+# stays: nothing smaller reaches that limit).
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DVELVARIN_SANITIZE=ON -DVELVARIN_BUILD_BENCHMARKS=OFF "${fast_link[@]}" >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
