@@ -116,8 +116,8 @@ TEST_P(AgainstScalar, DecodesEveryDamageAlike) {
 
 TEST_P(AgainstScalar, DecodesRandomlyDamagedTextsAlike) {
     std::mt19937 rng(5);
-    using namespace std::string_literals;
-    const std::string noise = "=\r\n \t*-_\0\x80\xff"s + "AZaz09+/";
+    using namespace std::string_view_literals;
+    constexpr std::string_view noise = "=\r\n \t*-_\0\x80\xff" "AZaz09+/"sv;
     for (int round = 0; round < 3000; ++round) {
         const Bytes data = test::RandomBytes(rng() % 1000, rng());
         std::string text = Encode(data);
