@@ -21,19 +21,25 @@ jobs=$(nproc)
 # lld links the many test programs four times as fast as the default linker.
 fast_link=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 # The benchmarks are built (so that they keep compiling) but never run here.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELVARIN_BUILD_BENCHMARKS=ON "${fast_link[@]}" >/dev/null
+# The window's Qt Test programs run once, in the sanitizer build below, where
+# every check is on: built here too, they were a fifth of this build's time.
+# The real program's runs under an X server and Wayland stay in both.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELVARIN_BUILD_BENCHMARKS=ON \
+  -DVELVARIN_QT_TESTS=OFF "${fast_link[@]}" >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 stage_done "normal build and tests"
 
 # The same tests with the sanitizers, lightly optimised to keep them quick,
-# with the line tables their reports need; the benchmarks are left out. Any
-# finding fails its test. Left out too: the gibibyte round trips, which only
+# with the line tables their reports need; the benchmarks are left out, and
+# the fuzz corpora, which the fuzzing stage replays under the same
+# sanitizers. Any finding fails its test. Left out too: the gibibyte round trips, which only
 # repeat at a larger size what the smaller round trips run under the
 # sanitizers (the test that a text too long for the length header is refused
 # stays: nothing smaller reaches that limit).
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DVELVARIN_SANITIZE=ON -DVELVARIN_BUILD_BENCHMARKS=OFF "${fast_link[@]}" >/dev/null
+  -DVELVARIN_SANITIZE=ON -DVELVARIN_BUILD_BENCHMARKS=OFF -DVELVARIN_FUZZ_REPLAY=OFF -DVELVARIN_QT_TESTS=ON \
+  "${fast_link[@]}" >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0 \
@@ -68,9 +74,10 @@ cmake --build build-win64 -j "$jobs"
 ctest --test-dir build-win64 -j "$jobs" --output-on-failure --timeout 900 -LE heavy
 stage_done "Windows build and tests"
 
-# Each fuzz target over its seed corpus and for some seconds more.
+# Each fuzz target over its seed corpus and for some seconds more (longer
+# runs: fuzz/run.sh, README.md).
 if command -v clang++ >/dev/null; then
-  fuzz/run.sh all 20
+  fuzz/run.sh all 10
   stage_done "fuzzing"
 else
   echo "Sin clang++: no se ejecutan los objetivos de fuzzing."

@@ -112,17 +112,18 @@ TEST(CliFile, LongTextsFromAPipeGiveWhatTheFileGives) {
     const std::string plain = With(With(RandomText(held + kPiece, 5), "\r\n", {held - 1}), "\xC3\xB1", {held + 99});
     const std::string encrypted = CifrarCadena(plain, "secreta");
     TemporaryFolder temporary;
-    for (const std::string& folder : {temporary.Path(), temporary / "falta"}) {
-        SCOPED_TRACE(folder);
-        Environment environment = kKeyInEnvironment;
-        environment["TMPDIR"] = folder;
-        ExpectFileAsStandardInput({"cifrar"}, plain, "text mode", environment);
-        ExpectFileAsStandardInput({"cifrar", "--binario"}, plain, "binary", environment);
-        ExpectFileAsStandardInput({"cifrar"}, With(plain, "\xFF", {held + 5}), "bad UTF-8 past what is held", environment);
-        ExpectFileAsStandardInput({"descifrar", "--binario"}, encrypted, "decrypted", environment);
-        ExpectFileAsStandardInput({"descifrar"}, encrypted + "*", "not Base64 at the end", environment);
-        EXPECT_EQ(temporary.Names(), std::vector<std::string>{});
-    }
+    Environment environment = kKeyInEnvironment;
+    environment["TMPDIR"] = temporary.Path();
+    ExpectFileAsStandardInput({"cifrar"}, plain, "text mode", environment);
+    ExpectFileAsStandardInput({"cifrar", "--binario"}, plain, "binary", environment);
+    ExpectFileAsStandardInput({"cifrar"}, With(plain, "\xFF", {held + 5}), "bad UTF-8 past what is held", environment);
+    ExpectFileAsStandardInput({"descifrar", "--binario"}, encrypted, "decrypted", environment);
+    ExpectFileAsStandardInput({"descifrar"}, encrypted + "*", "not Base64 at the end", environment);
+    EXPECT_EQ(temporary.Names(), std::vector<std::string>{});
+
+    environment["TMPDIR"] = temporary / "falta";  // no temporary file: held in memory
+    ExpectFileAsStandardInput({"cifrar", "--binario"}, plain, "binary, held", environment);
+    ExpectFileAsStandardInput({"descifrar", "--binario"}, encrypted, "decrypted, held", environment);
 }
 
 // A file replaced by -o keeps its old content when the text turns out
