@@ -13,7 +13,7 @@ packages=(
   # the window's font (metric-compatible with Arial) and Qt's own texts in Spanish
   fonts-liberation2 qt6-translations-l10n
   # tests: unit, oracle, the age program to read and write with, window under a real X server
-  libgtest-dev libgmock-dev zlib1g-dev openssl age xvfb xauth xdotool xclip imagemagick x11-utils
+  libgtest-dev libgmock-dev zlib1g-dev openssl age xvfb xauth xdotool xclip imagemagick x11-utils x11-xserver-utils
   # tests: the window on a headless Wayland compositor, and what a screen reader reads (AT-SPI)
   weston libweston-10-dev at-spi2-core dbus python3-gi gir1.2-atspi-2.0
   # packaging: manual pages, the Debian package and its checks, validators of the desktop file

@@ -10,10 +10,12 @@ set -euo pipefail
 source "$(dirname "$0")/x11-helpers.sh"
 velvarin=$1
 cli=$2
-# The key is typed blind, so it keeps to keys of the US layout; characters
-# outside it are typed by remapping a key, which may lose one now and then.
+# The key is typed blind, so it keeps to keys of the US layout; the text's
+# characters outside it get keys of their own before the program starts.
 key='Clave de prueba, 2024!'
 text=$'Hola, año nuevo: ¿qué tal?\n€ 100 — «comillas» y “otras”\núltima línea'
+map_keysyms ntilde questiondown eacute EuroSign emdash guillemotleft guillemotright \
+  leftdoublequotemark rightdoublequotemark uacute iacute
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -21,6 +21,22 @@ window_info() {
   xwininfo -id "$1" | sed -n "s/^ *$2: *//p"
 }
 
+# Gives each of the keysyms $@ a key of its own in the server's keymap, on
+# keycodes that have none. Without one, xdotool remaps a spare key for each
+# such character as it types it, and a program under load may read that key
+# after it was remapped again: the character is lost. Call it before the
+# program starts, so that the program reads the keymap once, with them.
+map_keysyms() {
+  local free
+  mapfile -t free < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 {print $2}')
+  ((${#free[@]} >= $#)) || fail "no free keycodes for $# characters"
+  local i=0 keysym
+  for keysym in "$@"; do
+    xmodmap -e "keycode ${free[i]} = $keysym $keysym"
+    i=$((i + 1))
+  done
+}
+
 # Types text with real key events, a Return key for each line break (xdotool
 # would send a line feed key, which no text box takes for a new line).
 type_text() {
