@@ -29,21 +29,31 @@ class CrLfToLf {
 public:
     template <class Char, class Pass>
     void Feed(std::basic_string_view<Char> piece, Pass&& pass) {
+        FeedRuns(piece, [&pass](std::basic_string_view<Char> run) {
+            for (const Char c : run) pass(c);
+        });
+    }
+
+    // The same, giving `passRun` the runs of characters between the CRs it
+    // leaves out, each as a string view.
+    template <class Char, class PassRun>
+    void FeedRuns(std::basic_string_view<Char> piece, PassRun&& passRun) {
+        static constexpr Char kCr[] = {'\r'}, kCrLf[] = {'\r', '\n'};
         if (piece.empty()) return;
         if (crWaiting_) {
             crWaiting_ = false;
-            if (piece.front() != '\n') pass('\r');  // a lone CR; else the LF below ends its CR LF
+            if (piece.front() != '\n') passRun(std::basic_string_view<Char>(kCr, 1));  // a lone CR; else the LF below ends its CR LF
         }
         std::size_t end = piece.size();
         if (piece.back() == '\r') {
             crWaiting_ = true;
             --end;
         }
-        for (std::size_t i = 0; i < end; ++i) {
-            // A CR before `end` is not the piece's last byte: piece[i + 1] exists.
-            if (piece[i] == '\r' && piece[i + 1] == '\n') continue;
-            pass(piece[i]);
+        std::size_t from = 0;
+        for (std::size_t cr; (cr = piece.find(std::basic_string_view<Char>(kCrLf, 2), from)) < end; from = cr + 1) {
+            passRun(piece.substr(from, cr - from));
         }
+        passRun(piece.substr(from, end - from));
     }
 
     template <class Pass>

@@ -1,7 +1,9 @@
 #include "charset/Windows1252.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "charset/ByteWords.h"
 #include "error/Error.h"
 #include "platform/LargeBuffers.h"
 #include "platform/Secret.h"
@@ -74,25 +76,46 @@ EUnrepresentableCharacter UnrepresentableCharacter(char32_t codePoint, std::size
     return EUnrepresentableCharacter(codePoint, position, DescribeCharacter(codePoint));
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+namespace {
+
+// Writes the UTF-8 form of a code point at `to`; gives the end.
+char* WriteUtf8(char* to, char32_t cp) {
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
+        *to++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *to++ = static_cast<char>(0xC0 | (cp >> 6));
+        *to++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *to++ = static_cast<char>(0xE0 | (cp >> 12));
+        *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *to++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *to++ = static_cast<char>(0xF0 | (cp >> 18));
+        *to++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *to++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return to;
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(WriteUtf8(bytes, cp) - bytes));
 }
 
 namespace {
+
+// Where the run of ASCII characters other than LF that begins at `i` ends.
+std::size_t AsciiRunEnd(std::string_view s, std::size_t i) {
+    for (std::uint64_t word; i + words::kBytes <= s.size() && !words::HasHighBit(word = words::At(s.data() + i)) &&
+                             !words::HasByte(word, '\n');) {
+        i += words::kBytes;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80 && s[i] != '\n') ++i;
+    return i;
+}
 
 // The converters give plain text: their result gets all the storage it
 // needs at once, never growing into new storage and leaving the old behind
@@ -103,13 +126,44 @@ namespace {
 // none before it.
 std::size_t Windows1252SizeOf(std::string_view utf8, LineEnds lineEnds) {
     std::size_t size = 0;
-    char previous = 0;
-    for (const char c : utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const std::size_t run = AsciiRunEnd(utf8, i);
+        size += run - i;
+        if ((i = run) == utf8.size()) break;
+        const char c = utf8[i];
         size += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        size += lineEnds == LineEnds::Convert && TakesCrBefore(c, previous);
-        previous = c;
+        size += lineEnds == LineEnds::Convert && TakesCrBefore(c, i > 0 ? utf8[i - 1] : 0);
     }
     return size;
+}
+
+// Converts into `begin`, which has room for Windows1252SizeOf bytes; gives
+// the end. A failure wipes what it wrote.
+char* ToWindows1252(std::string_view utf8, LineEnds lineEnds, char* const begin) {
+    char* to = begin;
+    std::size_t position = 0;  // characters converted so far
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t run = AsciiRunEnd(utf8, i);
+        std::memcpy(to, utf8.data() + i, run - i);
+        to += run - i;
+        position += run - i;
+        if ((i = run) == utf8.size()) break;
+        // The byte before, in either encoding: only whether it is a CR counts.
+        const char previous = i > 0 ? utf8[i - 1] : 0;
+        const std::size_t start = i;
+        const auto cp = NextCodePoint(utf8, i);
+        const auto byte = cp ? CodePointToWindows1252(*cp) : std::nullopt;
+        if (!byte) {
+            Wipe(begin, static_cast<std::size_t>(to - begin));  // what was converted is plain text
+            if (!cp) throw EInvalidUtf8(start + 1);
+            throw UnrepresentableCharacter(*cp, position + 1);
+        }
+        ++position;
+        const char c = static_cast<char>(*byte);
+        if (lineEnds == LineEnds::Convert && TakesCrBefore(c, previous)) *to++ = '\r';
+        *to++ = c;
+    }
+    return to;
 }
 
 std::size_t Utf8LengthOf(char32_t codePoint) {
@@ -118,68 +172,83 @@ std::size_t Utf8LengthOf(char32_t codePoint) {
 
 // At least what Windows1252ToUtf8 gives (it leaves out the CR of a CR LF).
 std::size_t Utf8SizeOf(std::string_view bytes) {
-    std::size_t size = 0;
-    for (const char c : bytes) size += Utf8LengthOf(Windows1252ToCodePoint(static_cast<std::uint8_t>(c)));
+    std::size_t size = bytes.size();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i + words::kBytes <= bytes.size() && !words::HasHighBit(words::At(bytes.data() + i))) {
+            i += words::kBytes - 1;
+            continue;
+        }
+        size += Utf8LengthOf(Windows1252ToCodePoint(static_cast<std::uint8_t>(bytes[i]))) - 1;
+    }
     return size;
 }
 
-// Appends the UTF-8 of each Windows-1252 byte it is given to `out`.
-auto Utf8Appender(std::string& out) {
-    return [&out](char b) { AppendUtf8(out, Windows1252ToCodePoint(static_cast<std::uint8_t>(b))); };
+// Writes the UTF-8 of each run of Windows-1252 bytes it is given at `to`,
+// moving it on.
+auto Utf8Writer(char*& to) {
+    return [&to](std::string_view run) {
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            if (i + words::kBytes <= run.size() && !words::HasHighBit(words::At(run.data() + i))) {
+                std::memcpy(to, run.data() + i, words::kBytes);
+                to += words::kBytes;
+                i += words::kBytes - 1;
+                continue;
+            }
+            to = WriteUtf8(to, Windows1252ToCodePoint(static_cast<std::uint8_t>(run[i])));
+        }
+    };
 }
 
 }  // namespace
+
+std::size_t Utf8CharacterCount(std::string_view utf8) {
+    std::size_t count = utf8.size(), i = 0;
+    for (; i + words::kBytes <= utf8.size(); i += words::kBytes) count -= words::ContinuationBytes(words::At(utf8.data() + i));
+    for (; i < utf8.size(); ++i) count -= (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80;
+    return count;
+}
 
 std::string Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds) {
     std::string out;
     out.reserve(Windows1252SizeOf(utf8, lineEnds));
     PrepareLargeBuffer(out.data(), out.capacity());
     out.resize(out.capacity());
+    out.resize(static_cast<std::size_t>(ToWindows1252(utf8, lineEnds, out.data()) - out.data()));
+    return out;
+}
+
+void Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds, SecretBytes& out) {
+    out.Clear();
+    out.Resize(Windows1252SizeOf(utf8, lineEnds));
+    try {
+        out.Resize(static_cast<std::size_t>(ToWindows1252(utf8, lineEnds, out.Data()) - out.Data()));
+    } catch (...) {
+        out.Clear();
+        throw;
+    }
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes, LineEnds lineEnds) {
+    std::string out(Utf8SizeOf(bytes), '\0');
     char* to = out.data();
-    std::size_t position = 0;  // characters converted so far
-    char previous = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        // A run of ASCII characters without an LF, byte for byte.
-        const std::size_t run = i;
-        for (char c; i < utf8.size() && static_cast<unsigned char>(c = utf8[i]) < 0x80 && c != '\n'; ++i) *to++ = c;
-        if (i > run) {
-            position += i - run;
-            previous = utf8[i - 1];
-            if (i == utf8.size()) break;
-        }
-        const std::size_t start = i;
-        const auto cp = NextCodePoint(utf8, i);
-        const auto byte = cp ? CodePointToWindows1252(*cp) : std::nullopt;
-        if (!byte) Wipe(out);  // what was converted is plain text
-        if (!cp) throw EInvalidUtf8(start + 1);
-        ++position;
-        if (!byte) throw UnrepresentableCharacter(*cp, position);
-        const char c = static_cast<char>(*byte);
-        if (lineEnds == LineEnds::Convert && TakesCrBefore(c, previous)) *to++ = '\r';
-        *to++ = c;
-        previous = c;
+    const auto write = Utf8Writer(to);
+    if (lineEnds == LineEnds::Convert) {
+        CrLfToLf crLfToLf;
+        crLfToLf.FeedRuns(bytes, write);
+        crLfToLf.Finish([&to](char cr) { *to++ = cr; });
+    } else {
+        write(bytes);
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 
-std::string Windows1252ToUtf8(std::string_view bytes, LineEnds lineEnds) {
-    std::string out;
-    out.reserve(Utf8SizeOf(bytes));
-    const auto append = Utf8Appender(out);
-    if (lineEnds == LineEnds::Convert) {
-        ConvertCrLfToLf(bytes, append);
-    } else {
-        for (const char b : bytes) append(b);
-    }
-    return out;
-}
-
-std::string Windows1252ToUtf8(std::string_view piece, CrLfToLf& lineEnds) {
-    std::string out;
-    out.reserve(Utf8SizeOf(piece) + 1);  // and a CR the piece before left waiting
-    lineEnds.Feed(piece, Utf8Appender(out));
-    return out;
+void Windows1252ToUtf8(std::string_view piece, CrLfToLf& lineEnds, SecretBytes& out) {
+    out.Clear();
+    out.Resize(Utf8SizeOf(piece) + 1);  // and a CR the piece before left waiting
+    char* to = out.Data();
+    lineEnds.FeedRuns(piece, Utf8Writer(to));
+    out.Resize(static_cast<std::size_t>(to - out.Data()));
 }
 
 }  // namespace velvarin

@@ -15,6 +15,7 @@
 
 #include "charset/LineEnds.h"
 #include "error/Error.h"
+#include "platform/Secret.h"
 
 namespace velvarin {
 
@@ -46,13 +47,21 @@ EUnrepresentableCharacter UnrepresentableCharacter(char32_t codePoint, std::size
 // EUnrepresentableCharacter (error/Error.h).
 std::string Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds);
 
+// The same into `out`, whose storage is kept from one call to the next: a
+// text converted in pieces costs no fresh memory for each piece. On failure
+// `out` is left empty.
+void Utf8ToWindows1252(std::string_view utf8, LineEnds lineEnds, SecretBytes& out);
+
 // Windows-1252 bytes to UTF-8 text.
 std::string Windows1252ToUtf8(std::string_view bytes, LineEnds lineEnds);
 
-// The same with line ends converted, for a text given in pieces: `lineEnds`
-// carries a CR at the end of one piece to the next (its Finish gives it back
-// at the end of the text).
-std::string Windows1252ToUtf8(std::string_view piece, CrLfToLf& lineEnds);
+// The same with line ends converted, for a text given in pieces, into `out`
+// as above: `lineEnds` carries a CR at the end of one piece to the next (its
+// Finish gives it back at the end of the text).
+void Windows1252ToUtf8(std::string_view piece, CrLfToLf& lineEnds, SecretBytes& out);
+
+// The characters of UTF-8 text: its bytes that do not continue a sequence.
+std::size_t Utf8CharacterCount(std::string_view utf8);
 
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t codePoint);

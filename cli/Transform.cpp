@@ -80,16 +80,17 @@ private:
 // Utf8ToWindows1252 over one piece of a text, its errors placed in the whole.
 class ToWindows1252 {
 public:
+    // `out` keeps its storage from piece to piece.
     void Convert(std::string_view piece, SecretBytes& out) {
         try {
-            out = SecretBytes(Utf8ToWindows1252(piece, LineEnds::Convert));
+            Utf8ToWindows1252(piece, LineEnds::Convert, out);
         } catch (const EInvalidUtf8& e) {
             throw EInvalidUtf8(e.bytePosition + bytes_);
         } catch (const EUnrepresentableCharacter& e) {
             throw UnrepresentableCharacter(e.codePoint, e.position + characters_);
         }
         bytes_ += piece.size();
-        characters_ += std::count_if(piece.begin(), piece.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        characters_ += Utf8CharacterCount(piece);
     }
 
 private:
@@ -239,7 +240,7 @@ public:
         }
         if (n == 0) return;
         lineEnds_.See({p, n});
-        converted_ = SecretBytes(Windows1252ToUtf8({p, n}, crLfToLf_));
+        Windows1252ToUtf8({p, n}, crLfToLf_, converted_);
         output_.Write(converted_.View());
     }
 

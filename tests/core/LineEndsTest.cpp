@@ -60,10 +60,12 @@ TEST(LineEnds, PiecesConvertAsTheWholeDoes) {
             CrLfToLf lineEnds, utf8LineEnds;
             LineEndWatch watch;
             std::string text, utf8InPieces;
+            SecretBytes converted;  // one buffer for every piece
             const auto append = [&text](char b) { text += b; };
             for (const std::string_view piece : pieces) {
                 lineEnds.Feed(piece, append);
-                utf8InPieces += Windows1252ToUtf8(piece, utf8LineEnds);
+                Windows1252ToUtf8(piece, utf8LineEnds, converted);
+                utf8InPieces += converted.View();
                 watch.See(piece);
             }
             lineEnds.Finish(append);

@@ -37,6 +37,31 @@ TEST(Windows1252, SpanishTextAndLineEnds) {
     EXPECT_EQ(Windows1252ToUtf8("a\r\nb", LineEnds::Keep), "a\r\nb");
 }
 
+// The conversions pass eight ASCII bytes at a time: a character that needs a
+// look converts the same wherever it falls in or across those words.
+TEST(Windows1252, CharactersThatNeedALookAtEveryPlaceInALongText) {
+    const struct {
+        const char* utf8;
+        const char* bytes;  // with line ends converted
+    } specials[] = {{"\xC3\xB1", "\xF1"}, {"\n", "\r\n"}, {"\r\n", "\r\n"}, {"\xE2\x82\xAC", "\x80"}};
+    for (const auto& special : specials) {
+        for (std::size_t at = 0; at <= 24; ++at) {
+            SCOPED_TRACE(testing::Message() << special.bytes << " at " << at);
+            const std::string before(at, 'a'), after(24 - at, 'b');
+            const std::string utf8 = before + special.utf8 + after, bytes = before + special.bytes + after;
+            EXPECT_EQ(Utf8ToWindows1252(utf8, LineEnds::Convert), bytes);
+            EXPECT_EQ(Windows1252ToUtf8(bytes, LineEnds::Convert), before + (special.utf8[0] == '\r' ? "\n" : special.utf8) + after);
+            EXPECT_EQ(Utf8CharacterCount(utf8), 25 + (special.utf8[0] == '\r'));
+            try {
+                Utf8ToWindows1252(before + "\xC5\x91" + after, LineEnds::Keep);  // ő
+                ADD_FAILURE();
+            } catch (const EUnrepresentableCharacter& e) {
+                EXPECT_EQ(e.position, at + 1);
+            }
+        }
+    }
+}
+
 TEST(Windows1252, NamesACharacterItCannotHold) {
     try {
         Utf8ToWindows1252("ab\n\xC5\x91", LineEnds::Convert);  // ő, 4th character
