@@ -319,11 +319,13 @@ TEST(HostileCli, FullFileSystemKeepsTheOldFile) {
 
 // Block i of a numbered text: i in 16 hexadecimal digits, ASCII and so the
 // same in text mode, and a block lost, doubled or put in the wrong place shows.
+// The digits are written by hand: a formatted print per block was most of
+// this test's time.
 void NumberedBlocks(std::vector<char>& chunk, std::uint64_t firstBlock) {
+    static constexpr char kDigits[] = "0123456789abcdef";
     for (std::size_t at = 0; at < chunk.size(); at += 16) {
-        char digits[17];
-        std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(firstBlock + at / 16));
-        std::memcpy(chunk.data() + at, digits, 16);
+        std::uint64_t number = firstBlock + at / 16;
+        for (int digit = 15; digit >= 0; --digit, number >>= 4) chunk[at + digit] = kDigits[number & 15];
     }
 }
 
