@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "app/DesktopDialogs.h"
 #include "platform/Hardening.h"
+#include "platform/LargeBuffers.h"
 #include "ui/Appearance.h"
 #include "ui/DefaultErrorDisplay.h"
 #include "ui/Dialogs.h"
@@ -69,6 +70,7 @@ int RunVelvarin(int argc, char** argv) {
         }
     }
     KeepMemoryPrivate();
+    ReturnLargeBuffersWhenFreed();
 
     ui::UseWholeDevicePixelRatios();
     const DesktopDialogs desktopDialogs;

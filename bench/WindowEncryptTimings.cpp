@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "envelope/Envelope.h"
+#include "platform/LargeBuffers.h"
 #include "ui/Appearance.h"
 #include "ui/BoxText.h"
 #include "ui/Dialogs.h"
@@ -437,6 +438,7 @@ int InputBoxWays(int mib, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ReturnLargeBuffersWhenFreed();  // as the program does when it starts
     QApplication app(argc, argv);
     const int mib = argc > 1 ? std::max(1, std::atoi(argv[1])) : 16;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;

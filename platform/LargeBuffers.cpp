@@ -5,6 +5,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace velvarin {
 
@@ -21,6 +24,15 @@ void PrepareLargeBuffer(void* data, std::size_t size) {
 #else
     (void)data;
     (void)size;
+#endif
+}
+
+void ReturnLargeBuffersWhenFreed() {
+#if defined(__GLIBC__)
+    // glibc's own starting values; setting them keeps them from moving.
+    constexpr int kOwnPagesFrom = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+    mallopt(M_TRIM_THRESHOLD, kOwnPagesFrom);
 #endif
 }
 
