@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang in build-fuzz/ and runs one target, or
-# each in turn, for the given number of seconds.
+# all of them (as many at a time as there are cores), for the given number of
+# seconds each.
 #
 #   fuzz/run.sh TARGET|all SECONDS [libFuzzer options...]
 #
@@ -38,12 +39,37 @@ fi
 for t in $selected; do build_targets+=("fuzz_$t"); done
 cmake --build build-fuzz -j "$(nproc)" --target "${build_targets[@]}"
 
-for t in $selected; do
+# libFuzzer keeps one core busy: the targets run as many at a time as there
+# are cores, and each one's report is shown whole, in order, once all have
+# ended.
+fuzz_one() {
+  local t=$1
   mkdir -p "fuzz/corpus-work/$t" "fuzz/artifacts/$t"
-  echo "== fuzz_$t: ${seconds} s"
   # No single allocation may pass 64 MiB: the inputs are a few KiB, so a
   # larger one can only come from a forged length.
-  "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=4096 -malloc_limit_mb=64 -rss_limit_mb=2048 \
-    -timeout=10 -print_final_stats=1 -artifact_prefix="fuzz/artifacts/$t/" "$@" \
-    "fuzz/corpus-work/$t" "fuzz/corpus/$t"
+  if "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=4096 -malloc_limit_mb=64 -rss_limit_mb=2048 \
+    -timeout=10 -print_final_stats=1 -artifact_prefix="fuzz/artifacts/$t/" "${options[@]}" \
+    "fuzz/corpus-work/$t" "fuzz/corpus/$t" >"build-fuzz/fuzz_$t.log" 2>&1; then
+    echo 0 >"build-fuzz/fuzz_$t.status"
+  else
+    echo 1 >"build-fuzz/fuzz_$t.status"
+  fi
+}
+options=("$@")
+for t in $selected; do
+  rm -f "build-fuzz/fuzz_$t.status"
+  while (($(jobs -rp | wc -l) >= $(nproc))); do wait -n || true; done
+  fuzz_one "$t" &
 done
+wait
+
+failed=0
+for t in $selected; do
+  echo "== fuzz_$t: ${seconds} s"
+  cat "build-fuzz/fuzz_$t.log"
+  if [[ $(cat "build-fuzz/fuzz_$t.status" 2>/dev/null) != 0 ]]; then
+    echo "fuzz/run.sh: fuzz_$t ha encontrado un fallo (fuzz/artifacts/$t/)" >&2
+    failed=1
+  fi
+done
+exit $failed

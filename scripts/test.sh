@@ -30,13 +30,17 @@ cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 stage_done "normal build and tests"
 
-# The same tests with the sanitizers, lightly optimised to keep them quick,
+# The same tests with the sanitizers, the code under test lightly optimised
+# to keep them quick (the test programs' own code is not: tests/CMakeLists.txt),
 # with the line tables their reports need; the benchmarks are left out, and
 # the fuzz corpora, which the fuzzing stage replays under the same
 # sanitizers. Any finding fails its test. Left out too: the gibibyte round trips, which only
 # repeat at a larger size what the smaller round trips run under the
 # sanitizers (the test that a text too long for the length header is refused
-# stays: nothing smaller reaches that limit).
+# stays: nothing smaller reaches that limit); and the runs beside the age
+# program, whose time goes to scrypt in the age program and in libcrypto,
+# neither of them instrumented, while velvarin-cli's own reading and writing
+# of the format runs under the sanitizers in its other age tests.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DVELVARIN_SANITIZE=ON -DVELVARIN_BUILD_BENCHMARKS=OFF -DVELVARIN_FUZZ_REPLAY=OFF -DVELVARIN_QT_TESTS=ON \
   "${fast_link[@]}" >/dev/null
@@ -44,7 +48,7 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 900 -E OneGibibyte
+  ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 900 -E "OneGibibyte|AgeInterop"
 stage_done "sanitizer build and tests"
 
 # The ARM64 build: the core, velvarin-cli and their tests, cross-compiled and
