@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <stdexcept>
 
 #include "cli/AtomicFile.h"
 #include "cli/StandardStreams.h"
@@ -34,6 +35,14 @@ void WriteAll(int fd, std::string_view bytes, const std::string& what) {
         if (written < 0) ThrowSystemError(what, errno);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+}
+
+void Output::RewriteStart(std::string_view bytes) {
+    if (!DiscardsOnFailure()) throw std::logic_error("Output: only a file that no one sees yet is written again");
+    const std::string what = "No se puede escribir el resultado";
+    if (lseek(Descriptor(), 0, SEEK_SET) != 0) ThrowSystemError(what, errno);
+    WriteAll(Descriptor(), bytes, what);
+    if (lseek(Descriptor(), 0, SEEK_END) < 0) ThrowSystemError(what, errno);
 }
 
 std::unique_ptr<Output> OpenOutput(const std::optional<std::string>& path) {

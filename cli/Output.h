@@ -20,6 +20,10 @@ public:
     virtual bool DiscardsOnFailure() const = 0;
     // The descriptor written to.
     virtual int Descriptor() const = 0;
+
+    // Writes `bytes` over the first ones written, and goes on at the end:
+    // only where DiscardsOnFailure (a file that no one sees until Commit).
+    void RewriteStart(std::string_view bytes);
 };
 
 // Opens the output now, so that an unusable one is reported before the key is

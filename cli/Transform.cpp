@@ -1,6 +1,8 @@
 #include "cli/Transform.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -169,22 +171,38 @@ void EncryptText(Mode mode, Input& input, Output& output, const TextKey& key) {
 
 // A plain text from a pipe, whose length the header needs before the first
 // block and which is known only at its end. A short one is held in memory
-// until then. A longer one is enciphered as it arrives, its blocks held in a
-// temporary file until its length is known, so that the plain text never
-// goes to the disk; where no temporary file can be made, it is held whole.
+// until then. A longer one is enciphered as it arrives, so that the plain
+// text never goes to the disk: into a file that no one sees until it is
+// complete (-o), its text is written at once and its first characters,
+// which the length decides, are put right at the end; otherwise its blocks
+// wait in a temporary file until the length is known. Where no temporary
+// file can be made, it is held whole.
 void EncryptPipe(Mode mode, Input& input, Output& output, const TextKey& key) {
     const bool text = mode == Mode::Text;
     Pieces pieces(input, text ? TextCut : NoCut);
     ToWindows1252 converter;
     SecretBytes converted;
     SecretBytes held;
-    std::optional<TemporaryFile> spool;
+    bool pastHeld = false;  // what to do past the bound is decided once
     std::optional<BlockEncipherer> encipherer;
+    std::optional<TemporaryFile> spool;  // the blocks, encoded at the end
+    std::optional<TextEncryptor> direct;  // or encoded into the output as they come
+    std::optional<EncryptedWriter> directWriter;
+    std::optional<std::array<std::uint8_t, 2>> firstEnciphered;
     std::string blocks;  // enciphered: nothing to wipe
+    const auto pass = [&](std::size_t count) {
+        if (count >= 2 && !firstEnciphered) {
+            firstEnciphered = std::array{static_cast<std::uint8_t>(blocks[0]), static_cast<std::uint8_t>(blocks[1])};
+        }
+        if (direct) {
+            directWriter->Feed({blocks.data(), count});
+        } else {
+            spool->Write({blocks.data(), count});
+        }
+    };
     const auto encipher = [&](std::string_view plain) {
         for (std::size_t at = 0; at < plain.size(); at += kFilePieceBytes) {
-            auto* out = reinterpret_cast<std::uint8_t*>(blocks.data());
-            spool->Write({blocks.data(), encipherer->Encipher(plain.substr(at, kFilePieceBytes), out)});
+            pass(encipherer->Encipher(plain.substr(at, kFilePieceBytes), reinterpret_cast<std::uint8_t*>(blocks.data())));
         }
     };
     for (std::string_view piece; !(piece = pieces.Next()).empty();) {
@@ -192,9 +210,15 @@ void EncryptPipe(Mode mode, Input& input, Output& output, const TextKey& key) {
             converter.Convert(piece, converted);
             piece = converted.View();
         }
-        if (!spool && held.Size() + piece.size() > kHeldPipeTextBytes) {
-            spool.emplace();
-            if (spool->Valid()) {
+        if (!pastHeld && held.Size() + piece.size() > kHeldPipeTextBytes) {
+            pastHeld = true;
+            if (output.DiscardsOnFailure()) {
+                direct.emplace(TextEncryptor::EncipheredLengthLater{});
+                directWriter.emplace(*direct, output);
+            } else {
+                spool.emplace();
+            }
+            if (direct || spool->Valid()) {
                 encipherer.emplace(key);
                 blocks.resize(kFilePieceBytes + 16);
                 encipher(held.View());
@@ -218,7 +242,13 @@ void EncryptPipe(Mode mode, Input& input, Output& output, const TextKey& key) {
         writer.Finish();
         return;
     }
-    spool->Write({blocks.data(), encipherer->Finish(reinterpret_cast<std::uint8_t*>(blocks.data()))});
+    pass(encipherer->Finish(reinterpret_cast<std::uint8_t*>(blocks.data())));
+    if (direct) {
+        directWriter->Finish();
+        const auto start = LengthHeaderCharacters(encipherer->Length(), firstEnciphered->data());
+        output.RewriteStart({start.data(), start.size()});
+        return;
+    }
     spool->Rewind();
     TextEncryptor encryptor(TextEncryptor::Enciphered{}, encipherer->Length());
     EncryptedWriter writer(encryptor, output);

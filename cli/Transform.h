@@ -51,8 +51,9 @@ inline constexpr std::size_t kHeldPipeTextBytes = std::size_t{16} << 20;
 // Base64. So an encrypted text from a pipe is first made readable again
 // (Input::MakeRereadable), and a text in the file that is also the output is
 // held whole in memory. A plain text from a pipe is held in memory up to a
-// bound; past it, it is enciphered as it arrives and only its enciphered
-// blocks wait in a temporary file for the length header.
+// bound; past it, it is enciphered as it arrives, and its text goes straight
+// to a file named by -o (its first characters put right at the end) or its
+// enciphered blocks wait in a temporary file for the length header.
 void TransformVelvarin(const Options& options, Input& input, Output& output, SecretBytes& key, Notices& notices);
 
 }  // namespace velvarin::cli

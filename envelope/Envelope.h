@@ -10,6 +10,7 @@
 // failures named here are those of error/Error.h.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -99,6 +100,12 @@ public:
     // `length` bytes: the pieces fed are those blocks, cut anywhere.
     struct Enciphered {};
     TextEncryptor(Enciphered, std::uint64_t length);
+    // The same for a text whose length is known only once its last block is
+    // fed: the length header is written as zero, and the text's first
+    // characters are put right afterwards with LengthHeaderCharacters. Its
+    // EncryptedSize is unknown.
+    struct EncipheredLengthLater {};
+    explicit TextEncryptor(EncipheredLengthLater);
     ~TextEncryptor();
     TextEncryptor(const TextEncryptor&) = delete;
     TextEncryptor& operator=(const TextEncryptor&) = delete;
@@ -139,6 +146,7 @@ private:
     std::optional<TextKey> ownKey_;  // when given the key text
     const KeyedCipher* cipher_;      // none when fed enciphered blocks
     std::uint64_t length_;
+    bool lengthLater_ = false;
     std::uint64_t fed_ = 0;
     const std::uint8_t* next_ = nullptr;
     const std::uint8_t* end_ = nullptr;
@@ -185,6 +193,14 @@ private:
     std::size_t partial_ = 0;  // plain bytes of a block not yet complete
     alignas(16) SecretArray<std::uint8_t, 16> block_;
 };
+
+// The characters at the start of an encrypted text that its length header
+// decides: the header's 4 bytes and the first 2 enciphered bytes behind it
+// are its first 8 Base64 characters, and no later character depends on the
+// length. For a text of `length` plain bytes whose enciphered blocks begin
+// with `firstEnciphered` (null for an empty text).
+inline constexpr std::size_t kLengthHeaderChars = 8;
+std::array<char, kLengthHeaderChars> LengthHeaderCharacters(std::uint64_t length, const std::uint8_t* firstEnciphered);
 
 // Decrypts an encrypted text given piece by piece; the pieces may be cut
 // anywhere. What it gives out is the plain text, but only Finish tells

@@ -47,6 +47,11 @@ TextEncryptor::TextEncryptor(Enciphered, std::uint64_t length) : cipher_(nullptr
     staged_ = 4;
 }
 
+TextEncryptor::TextEncryptor(EncipheredLengthLater) : cipher_(nullptr), length_(0), lengthLater_(true) {
+    PutLength(stage_, 0);
+    staged_ = 4;
+}
+
 TextEncryptor::~TextEncryptor() = default;
 
 void TextEncryptor::EncipherBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) const {
@@ -118,7 +123,9 @@ std::size_t TextEncryptor::Next(char* out, std::size_t room) {
 
 std::size_t TextEncryptor::Finish(char* out) {
     const std::uint64_t expected = cipher_ != nullptr ? length_ : detail::RoundUpToBlock(length_);
-    if (fed_ != expected) throw std::logic_error("TextEncryptor: the pieces do not come to the length given");
+    if (!lengthLater_ && fed_ != expected) {
+        throw std::logic_error("TextEncryptor: the pieces do not come to the length given");
+    }
     if (partial_ > 0) {  // the last block, filled up with zeros
         std::memset(block_.Data() + partial_, 0, 16 - partial_);
         EncipherBlocks(block_.Data(), stage_ + staged_, 1);
@@ -132,7 +139,16 @@ std::size_t TextEncryptor::Finish(char* out) {
     return size;
 }
 
-
+std::array<char, kLengthHeaderChars> LengthHeaderCharacters(std::uint64_t length, const std::uint8_t* firstEnciphered) {
+    std::uint8_t bytes[6];
+    PutLength(bytes, static_cast<std::int32_t>(DescribableLength(length)));
+    if (firstEnciphered != nullptr) std::memcpy(bytes + 4, firstEnciphered, 2);
+    char text[kLineCharsWithEnd];
+    Base64EncodeTo(bytes, firstEnciphered != nullptr ? 6 : 4, text);
+    std::array<char, kLengthHeaderChars> start;
+    std::memcpy(start.data(), text, start.size());
+    return start;
+}
 
 BlockEncipherer::BlockEncipherer(const TextKey& key) : cipher_(key.Cipher()) {}
 

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 
 #include "CliProcess.h"
+#include "charset/Windows1252.h"
 #include "cli/Transform.h"
 #include "envelope/Envelope.h"
 
@@ -124,6 +126,17 @@ TEST(CliFile, LongTextsFromAPipeGiveWhatTheFileGives) {
     environment["TMPDIR"] = temporary / "falta";  // no temporary file: held in memory
     ExpectFileAsStandardInput({"cifrar", "--binario"}, plain, "binary, held", environment);
     ExpectFileAsStandardInput({"descifrar", "--binario"}, encrypted, "decrypted, held", environment);
+
+    // Into a file named by -o, which no one sees until it is complete, the
+    // text goes as it comes, its start put right at the end: no temporary
+    // file is needed, and a failure on the way leaves no file.
+    const ProcessResult intoFile = RunCli({"cifrar", "-o", temporary / "salida"}, plain, environment);
+    EXPECT_EQ(intoFile.exitCode, 0) << intoFile.err;
+    EXPECT_TRUE(temporary.Read("salida") == CifrarCadena(Utf8ToWindows1252(plain, LineEnds::Convert), "secreta"));
+    std::filesystem::remove(temporary / "salida");
+    const ProcessResult failed = RunCli({"cifrar", "-o", temporary / "salida"}, With(plain, "\xFF", {held + 5}), environment);
+    EXPECT_EQ(failed.exitCode, kFailure);
+    EXPECT_EQ(temporary.Names(), std::vector<std::string>{});
 }
 
 // A file replaced by -o keeps its old content when the text turns out

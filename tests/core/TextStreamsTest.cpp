@@ -17,9 +17,9 @@ using test::RandomString;
 // Piece sizes: tiny ones, and larger ones that cross chunks.
 std::size_t PieceSize(std::mt19937& rng) { return rng() % 4 == 0 ? rng() % 20 : rng() % 20000; }
 
-template <typename Key>
-std::string EncryptInPieces(const std::string& text, const Key& key, std::uint64_t length, std::mt19937& rng) {
-    TextEncryptor encryptor(key, length);
+// What `encryptor` gives for `text` fed in pieces, its output taken in
+// pieces too.
+std::string FeedInPieces(TextEncryptor& encryptor, const std::string& text, std::mt19937& rng) {
     std::string out;
     std::vector<char> buffer(TextEncryptor::kMinimumRoom + 5000);
     for (std::size_t at = 0; at < text.size() || at == 0;) {
@@ -31,13 +31,22 @@ std::string EncryptInPieces(const std::string& text, const Key& key, std::uint64
         if (text.empty()) break;
     }
     out.append(buffer.data(), encryptor.Finish(buffer.data()));
+    return out;
+}
+
+template <typename Key>
+std::string EncryptInPieces(const std::string& text, const Key& key, std::uint64_t length, std::mt19937& rng) {
+    TextEncryptor encryptor(key, length);
+    const std::string out = FeedInPieces(encryptor, text, rng);
     EXPECT_EQ(out.size(), encryptor.EncryptedSize());
     return out;
 }
 
 // As a text from a pipe is encrypted: its blocks enciphered as it comes,
-// then encoded behind the length header once its length is known.
-std::string EncryptLengthLast(const std::string& text, const std::string& key, std::mt19937& rng) {
+// then encoded behind the length header once its length is known; or, into
+// a file, encoded at once and their start put right once it is.
+enum class Header { BeforeEncoding, PutRightAfter };
+std::string EncryptLengthLast(const std::string& text, const std::string& key, std::mt19937& rng, Header header) {
     const TextKey textKey(key);
     BlockEncipherer encipherer(textKey);
     std::string blocks(text.size() + 32, '\0');
@@ -50,7 +59,12 @@ std::string EncryptLengthLast(const std::string& text, const std::string& key, s
     }
     held += encipherer.Finish(out + held);
     blocks.resize(held);
-    return EncryptInPieces(blocks, TextEncryptor::Enciphered{}, encipherer.Length(), rng);
+    if (header == Header::BeforeEncoding) return EncryptInPieces(blocks, TextEncryptor::Enciphered{}, encipherer.Length(), rng);
+    TextEncryptor encryptor(TextEncryptor::EncipheredLengthLater{});
+    std::string encrypted = FeedInPieces(encryptor, blocks, rng);
+    const auto* first = reinterpret_cast<const std::uint8_t*>(blocks.data());
+    const auto start = LengthHeaderCharacters(encipherer.Length(), blocks.empty() ? nullptr : first);
+    return encrypted.replace(0, start.size(), start.data(), start.size());
 }
 
 std::string DecryptInPieces(const std::string& text, const std::string& key, std::mt19937& rng,
@@ -91,7 +105,8 @@ TEST(TextStreams, PiecesGiveTheWholeTextOperationsResults) {
         const std::string encrypted = CifrarCadena(text, key);
         for (int round = 0; round < 5; ++round) {
             ASSERT_EQ(EncryptInPieces(text, key, text.size(), rng), encrypted) << length;
-            ASSERT_EQ(EncryptLengthLast(text, key, rng), encrypted) << length;
+            ASSERT_EQ(EncryptLengthLast(text, key, rng, Header::BeforeEncoding), encrypted) << length;
+            ASSERT_EQ(EncryptLengthLast(text, key, rng, Header::PutRightAfter), encrypted) << length;
             ASSERT_EQ(DecryptInPieces(encrypted, key, rng), text) << length;
         }
     }
