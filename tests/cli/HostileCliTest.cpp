@@ -319,8 +319,8 @@ TEST(HostileCli, FullFileSystemKeepsTheOldFile) {
 
 // Block i of a numbered text: i in 16 hexadecimal digits, ASCII and so the
 // same in text mode, and a block lost, doubled or put in the wrong place shows.
-// The digits are written by hand: a formatted print per block was most of
-// this test's time.
+// The digits are written by hand: a formatted print for each of the 2^26
+// blocks, written and then checked, cost seconds.
 void NumberedBlocks(std::vector<char>& chunk, std::uint64_t firstBlock) {
     static constexpr char kDigits[] = "0123456789abcdef";
     for (std::size_t at = 0; at < chunk.size(); at += 16) {
